@@ -1,8 +1,8 @@
 #include "common/MessageSeam.h"
 
 #include "common/JsonLineMessageLog.h"
-#include "common/QtMessageBoxPresenter.h"
 
+#include <QDebug>
 #include <mutex>
 
 namespace qlx {
@@ -10,13 +10,26 @@ namespace {
 
 std::mutex presenterMutex;
 std::shared_ptr<IMessagePresenter> installedPresenter;
+PresenterFactory interactiveFactory;
+
+// Nobody could press a button: tell standard error and go on.
+class StandardErrorPresenter final : public IMessagePresenter {
+public:
+    MessageAnswer present(const UserMessage& message) override
+    {
+        qWarning().noquote() << message.caption << ":" << message.text;
+        return firstButton(message.buttons);
+    }
+};
 
 std::shared_ptr<IMessagePresenter> defaultPresenter()
 {
     const QString logPath = qEnvironmentVariable("QLX_MESSAGE_LOG");
     if (!logPath.isEmpty())
         return std::make_shared<JsonLineMessageLog>(logPath);
-    return std::make_shared<QtMessageBoxPresenter>();
+    if (interactiveFactory)
+        return interactiveFactory();
+    return std::make_shared<StandardErrorPresenter>();
 }
 
 } // namespace
@@ -27,6 +40,12 @@ IMessagePresenter& messagePresenter()
     if (!installedPresenter)
         installedPresenter = defaultPresenter();
     return *installedPresenter;
+}
+
+void setInteractivePresenterFactory(PresenterFactory factory)
+{
+    std::lock_guard lock(presenterMutex);
+    interactiveFactory = std::move(factory);
 }
 
 void setMessagePresenter(std::shared_ptr<IMessagePresenter> presenter)

@@ -1,9 +1,11 @@
 #pragma once
 // The one path by which the driver and the workbench show a message box.
-// Interactive runs show a Qt box; QLX_MESSAGE_LOG=<file> appends JSON lines
-// instead; tests install a recording fake.
+// Interactive runs show the box that the program installed (the Qt box of
+// common/widgets); QLX_MESSAGE_LOG=<file> appends JSON lines instead; tests
+// install a recording fake. This part needs Qt Core only.
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace qlx {
@@ -27,8 +29,15 @@ public:
 };
 
 // The presenter in force. The first call picks the message log when
-// QLX_MESSAGE_LOG is set, the Qt box otherwise.
+// QLX_MESSAGE_LOG is set, else the interactive presenter installed with
+// setInteractivePresenterFactory, else one that writes to standard error and
+// answers with the first button (a program without widgets).
 IMessagePresenter& messagePresenter();
+
+using PresenterFactory = std::function<std::shared_ptr<IMessagePresenter>()>;
+
+// What an interactive run shows; programs with widgets install their box at start.
+void setInteractivePresenterFactory(PresenterFactory factory);
 
 // Replaces the presenter in force (tests); nullptr restores the default choice.
 void setMessagePresenter(std::shared_ptr<IMessagePresenter> presenter);

@@ -2,6 +2,7 @@
 #include "driver/api/DriverWindows.h"
 
 #include "common/MessageSeam.h"
+#include "common/widgets/QtMessageBoxPresenter.h"
 
 #include <QApplication>
 #include <QThread>
@@ -9,6 +10,9 @@
 namespace qlx::api {
 namespace {
 bool ownApplication = false;
+
+// An integrator's program sees the driver's messages as Qt boxes.
+const bool qtBoxesInstalled = (useQtMessageBoxes(), true);
 }
 
 DriverLibrary& library()

@@ -9,4 +9,7 @@ public:
     MessageAnswer present(const UserMessage& message) override;
 };
 
+// Makes the Qt box what interactive runs show (programs and libraries with widgets call it at start).
+void useQtMessageBoxes();
+
 } // namespace qlx

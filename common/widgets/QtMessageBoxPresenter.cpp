@@ -1,4 +1,4 @@
-#include "common/QtMessageBoxPresenter.h"
+#include "common/widgets/QtMessageBoxPresenter.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -41,6 +41,11 @@ MessageAnswer QtMessageBoxPresenter::present(const UserMessage& message)
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
     default: return message.buttons == MessageButtons::OK ? MessageAnswer::OK : MessageAnswer::Cancel;
     }
+}
+
+void useQtMessageBoxes()
+{
+    setInteractivePresenterFactory([] { return std::make_shared<QtMessageBoxPresenter>(); });
 }
 
 } // namespace qlx
