@@ -1,24 +1,24 @@
-#include "studio/exchange/LumoraExchange.h"
+#include "studio/exchange/LumoraPeer.h"
 
 #include "studio/exchange/UDataTransferLumora.h"
 
 namespace qlx::studio {
 
-TLumoraExchange::TLumoraExchange(QString AExchangeFolder)
+TLumoraPeer::TLumoraPeer(QString AExchangeFolder)
     : FExchangeFolder(std::move(AExchangeFolder))
     , FParameterTimeout(TDataTransferLumora::DefaultParameterTimeout)
     , FTransferTimeout(TDataTransferLumora::DefaultTransferTimeout)
 {
 }
 
-std::optional<QStringList> TLumoraExchange::GetLumoraParameters(const QString& ALumoraEndpoint)
+std::optional<QStringList> TLumoraPeer::GetLumoraParameters(const QString& ALumoraEndpoint)
 {
     TDataTransferLumora transfer(ALumoraEndpoint, FExchangeFolder);
     transfer.SetParameterTimeout(FParameterTimeout);
     return transfer.GetLumoraParameters();
 }
 
-bool TLumoraExchange::SendMeasurementResult(const QString& ALumoraEndpoint, const TQLXMeasurement& AMeasurement,
+bool TLumoraPeer::SendMeasurementResult(const QString& ALumoraEndpoint, const TQLXMeasurement& AMeasurement,
                                             const TQLXMeasurementConfiguration& AMeasurementConfiguration)
 {
     TDataTransferLumora transfer(ALumoraEndpoint, FExchangeFolder);

@@ -12,19 +12,19 @@ namespace qlx::studio {
 class TQLXMeasurement;
 class TQLXMeasurementConfiguration;
 
-class ILumoraExchange {
+class ILumoraPeer {
 public:
-    virtual ~ILumoraExchange() = default;
+    virtual ~ILumoraPeer() = default;
     // ALumoraEndpoint: the endpoint path of the last "I am alive" message.
     virtual std::optional<QStringList> GetLumoraParameters(const QString& ALumoraEndpoint) = 0;
     virtual bool SendMeasurementResult(const QString& ALumoraEndpoint, const TQLXMeasurement& AMeasurement,
                                        const TQLXMeasurementConfiguration& AMeasurementConfiguration) = 0;
 };
 
-class TLumoraExchange final : public ILumoraExchange {
+class TLumoraPeer final : public ILumoraPeer {
 public:
     // AExchangeFolder: the folder in use; empty when the exchange is off.
-    explicit TLumoraExchange(QString AExchangeFolder);
+    explicit TLumoraPeer(QString AExchangeFolder);
 
     std::optional<QStringList> GetLumoraParameters(const QString& ALumoraEndpoint) override;
     bool SendMeasurementResult(const QString& ALumoraEndpoint, const TQLXMeasurement& AMeasurement,
