@@ -45,25 +45,21 @@ bool TLumoraSeriesExchange::CheckSeriesStart(const QString& ALumoraMessagingWind
     }
     if (ASettings.SplitBatchesOption() != 2)
         return true;
-    if (!ALumoraParameters) {
-        FMessages.present({QStringLiteral("Information"),
-                           QStringLiteral("Split batches function by delivery code is enabled in logging settings, but "
-                                          "parameters could not be read from Lumora!\r\n\r\nPlease either open "
-                                          "QLXStudio measurement dialog in Lumora or switch to another option for "
-                                          "splitting batches before starting a measurement."),
-                           MessageIcon::Information, MessageButtons::OK});
+    const auto refuse = [this](const QString& AText) {
+        FMessages.present({QStringLiteral("Information"), AText, MessageIcon::Information, MessageButtons::OK});
         return false;
-    }
+    };
+    if (!ALumoraParameters)
+        return refuse(QStringLiteral("Split batches function by delivery code is enabled in logging settings, but "
+                                     "parameters could not be read from Lumora!\r\n\r\nPlease either open QLXStudio "
+                                     "measurement dialog in Lumora or switch to another option for splitting batches "
+                                     "before starting a measurement."));
     if (LumoraParameterValue(*ALumoraParameters, LumoraDeliveryCodeKey).isEmpty()
-        || LumoraParameterValue(*ALumoraParameters, LumoraTimeCodeKey).isEmpty()) {
-        FMessages.present({QStringLiteral("Information"),
-                           QStringLiteral("Split batches function by delivery code is enabled in logging settings, but "
-                                          "delivery code or time code was not provided by Lumora!\r\n\r\nPlease either "
-                                          "update Lumora or switch to another option for splitting batches before "
-                                          "starting a measurement."),
-                           MessageIcon::Information, MessageButtons::OK});
-        return false;
-    }
+        || LumoraParameterValue(*ALumoraParameters, LumoraTimeCodeKey).isEmpty())
+        return refuse(QStringLiteral("Split batches function by delivery code is enabled in logging settings, but "
+                                     "delivery code or time code was not provided by Lumora!\r\n\r\nPlease either "
+                                     "update Lumora or switch to another option for splitting batches before starting "
+                                     "a measurement."));
     return true;
 }
 
