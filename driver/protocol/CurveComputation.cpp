@@ -46,7 +46,9 @@ CurveResult computeCurve(double* force, double* deflection, int n, int triggerRa
     for (int j = begin; j < n; ++j) {
         force[j] = force[j] * double(forceFactor) * 0.001;
         deflection[j] = deflection[j] * double(deflectionFactor) - offset;
-        if (j > begin) // both deflections of the step are scaled
+        // The first two samples of a reading add no term; and the curve's
+        // first sample adds none either, as its predecessor is still raw.
+        if (j > 2 && j > begin)
             energy += float((deflection[j] - deflection[j - 1]) * force[j]);
         if (force[j] > force[maxAt])
             maxAt = j;
