@@ -114,7 +114,10 @@ TEST_F(EndOfReadingTest, NoSampleReachingTheTriggerGivesNoCurve)
 TEST_F(EndOfReadingTest, RatiosNotReadOrNotNumbersGiveNoCurve)
 {
     for (const auto& [step, firmness] : {std::pair<QString, QString>{"", "1000"}, {"100", ""},
-                                         {"abc", "1000"}, {"100", "x"}, {"0", "1000"}}) {
+                                         {"abc", "1000"}, {"100", "x"}, {"0", "1000"},
+                                         // out of range: 10 m per step, 1 t per unit, beyond float
+                                         {"0.01", "1000"}, {"100", "1e7"}, {"1e-40", "1000"},
+                                         {"1e300", "1000"}, {"100", "1e39"}}) {
         messages->clear();
         qlx->stepratio.text = step;
         qlx->massratio.text = firmness;
