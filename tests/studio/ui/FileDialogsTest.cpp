@@ -1,5 +1,6 @@
 // The Qt file dialogs behind the seam, answered on the offscreen platform.
 #include "studio/ui/QtFileDialogs.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
