@@ -10,6 +10,7 @@ namespace qlx::studio {
 class TQLXStudioSettings {
 public:
     int DataDirectoryOption() const { return FDataDirectoryOption; }
+    void SetDataDirectoryOption(int AValue) { FDataDirectoryOption = AValue; }
     const QString& DataDirectory() const { return FDataDirectory; }
     void SetDataDirectory(const QString& AValue) { FDataDirectory = AValue; }
     const QString& LastActiveQLXMeasurementConfigurationName() const { return FLastActiveQLXMeasurementConfigurationName; }
