@@ -1,6 +1,7 @@
 #pragma once
-// A fresh evaluation for one measurement: a clone of the configured one that
-// keeps its caption and parameter values (a bare Clone drops both).
+// A copy of an evaluation that keeps its caption and parameter values, which a
+// bare Clone drops: each measurement runs one with the configured settings,
+// and the editor's working copy must not lose them.
 
 #include "studio/model/UIQLXMeasurementEvaluation.h"
 

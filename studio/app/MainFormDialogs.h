@@ -9,9 +9,8 @@
 
 namespace qlx::studio {
 
+class IConfigurationEditor;
 class TClassRegister;
-class TQLXMeasurementConfigurations;
-class TQLXMeasurementEvaluationConfiguration;
 class TQLXStudioSettings;
 
 class IMainFormDialogs {
@@ -23,17 +22,8 @@ public:
     virtual bool ExecuteMeasurement(TDataPoints& ADataPoints, TDisplacementResolution ADisplacementResolution) = 0;
     virtual void ShowProtocol(const QStringList& AProtocol) = 0;
 
-    // The configuration editor; none when cancelled.
-    virtual std::unique_ptr<TQLXMeasurementEvaluationConfiguration>
-    CreateNewConfiguration(const TClassRegister& AClassRegister,
-                           const TQLXMeasurementConfigurations& AQLXMeasurementConfigurations) = 0;
-    virtual std::unique_ptr<TQLXMeasurementEvaluationConfiguration>
-    CreateNewConfigurationFromTemplate(const TClassRegister& AClassRegister,
-                                       const TQLXMeasurementEvaluationConfiguration& ATemplate,
-                                       const TQLXMeasurementConfigurations& AQLXMeasurementConfigurations) = 0;
-    // Changes the configuration in place when saved.
-    virtual bool EditConfiguration(const TClassRegister& AClassRegister,
-                                   TQLXMeasurementEvaluationConfiguration& AQLXMeasurementEvaluationConfiguration) = 0;
+    // The configuration editor, made for one use with the window's classes.
+    virtual std::unique_ptr<IConfigurationEditor> CreateConfigurationEditor(const TClassRegister& AClassRegister) = 0;
 
     virtual void ShowAppSettings(TQLXStudioSettings& AQLXStudioSettings, const QString& AAppSettingsFolder) = 0;
 };

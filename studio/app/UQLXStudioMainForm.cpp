@@ -6,7 +6,7 @@
 #include "studio/app/CommandLineSwitches.h"
 #include "studio/app/MainFormDialogs.h"
 #include "studio/app/MainFormThreads.h"
-#include "studio/app/UQLXStudioSettings.h"
+#include "studio/app/SettingsFileActions.h"
 #include "studio/binding/IQLX.h"
 #include "studio/model/UClassRegister.h"
 #include "studio/model/UQLXMeasurement.h"
@@ -67,12 +67,6 @@ TQLXStudioMainForm::TQLXStudioMainForm(TQLXStudioMainFormParts AParts, QObject* 
     if (HasDebugModeSwitch(AParts.Arguments))
         Caption += QStringLiteral(" (DEBUG MODE ENABLED)");
 
-    FAppSettingsFolder = AParts.CommonAppDataFolder;
-    if (!FAppSettingsFolder.endsWith(u'/'))
-        FAppSettingsFolder += u'/';
-    FAppSettingsFolder += QStringLiteral("Brenlow/QLXStudio/");
-    FQLXStudioSettingsFilename = FAppSettingsFolder + QStringLiteral("settings.ini");
-
     FClassRegister = std::make_unique<TClassRegister>();
     RegisterBuiltInEvaluations(*FClassRegister);
 
@@ -93,7 +87,9 @@ TQLXStudioMainForm::TQLXStudioMainForm(TQLXStudioMainFormParts AParts, QObject* 
     FQLXWatcherThread->SetNotifications(handOver(&TQLXStudioMainForm::QLXConnectionLost),
                                         handOver(&TQLXStudioMainForm::QLXConnectionEstablished));
 
-    FQLXStudioSettings = std::make_unique<TQLXStudioSettings>();
+    FQLXStudioSettings = std::make_unique<TQLXStudioSettings>(AParts.Folders);
+    FAppSettingsFolder = FQLXStudioSettings->AppSettingsFolder();
+    FQLXStudioSettingsFilename = FQLXStudioSettings->SettingsFilename();
     FQLXMeasurementConfigurations = std::make_unique<TQLXMeasurementConfigurations>(*FClassRegister);
     FAllMeasurementsState = msNotRunning;
     FLumoraIsAliveMessageHandle = QStringLiteral("CM_LMimHere2");
@@ -152,9 +148,8 @@ void TQLXStudioMainForm::QLXConnect()
 
 void TQLXStudioMainForm::Initialize()
 {
-    if (!QDir(FAppSettingsFolder).exists() && !QDir().mkpath(FAppSettingsFolder))
-        ShowMessage(QStringLiteral("Failed to create application folder in common application data folder!"),
-                    MessageIcon::Error, MessageButtons::OK);
+    if (!QDir(FAppSettingsFolder).exists())
+        CreateAppSettingsFolder(FAppSettingsFolder);
     LoadSettings();
     EdtFruitsToMeasure.Value = FQLXStudioSettings->FruitsToMeasure();
     EnsureDataDirectory();
@@ -165,30 +160,17 @@ void TQLXStudioMainForm::Initialize()
 
 void TQLXStudioMainForm::LoadSettings()
 {
-    try {
-        FQLXStudioSettings->LoadFromFile(FQLXStudioSettingsFilename);
-    } catch (const std::exception&) {
-        ShowMessage(QStringLiteral("Failed to load application settings file! Using standard settings."),
-                    MessageIcon::Warning, MessageButtons::OK);
-    }
+    studio::LoadSettings(*FQLXStudioSettings, FQLXStudioSettingsFilename);
 }
 
 void TQLXStudioMainForm::SaveSettings()
 {
-    try {
-        FQLXStudioSettings->SaveToFile(FQLXStudioSettingsFilename);
-    } catch (const std::exception& error) {
-        ShowMessage(QStringLiteral("Failed to save application settings! ") + QString::fromUtf8(error.what()),
-                    MessageIcon::Error, MessageButtons::OK);
-    }
+    studio::SaveSettings(*FQLXStudioSettings, FQLXStudioSettingsFilename);
 }
 
 void TQLXStudioMainForm::EnsureDataDirectory()
 {
-    const QString directory = FQLXStudioSettings->DataDirectory();
-    if (!QDir().mkpath(directory))
-        ShowMessage(QStringLiteral("Failed to create application data folder \"%1\"!").arg(directory),
-                    MessageIcon::Error, MessageButtons::OK);
+    studio::EnsureDataDirectory(FQLXStudioSettings->DataDirectory());
 }
 
 // ---- Window events

@@ -6,6 +6,7 @@
 // The Qt window renders the control fields after Changed() and forwards the
 // user's actions to the handlers.
 
+#include "studio/app/KnownFolders.h"
 #include "studio/app/MainFormControls.h"
 #include "studio/model/QLXTypes.h"
 
@@ -54,7 +55,7 @@ struct TQLXStudioMainFormParts {
     IMainFormLogging& Logging;
     QString AppVersion;               // four numbers, e.g. 11.8.18.0
     QStringList Arguments;            // the command line, program name first
-    QString CommonAppDataFolder;      // machine-wide application data, ends with "/"
+    TKnownFolders Folders = PlatformKnownFolders();
     std::function<QDateTime()> Now = &QDateTime::currentDateTime; // local time
 };
 

@@ -4,7 +4,8 @@
 
 #include "common/MessageSeam.h"
 #include "studio/app/MainFormDialogs.h"
-#include "studio/app/UQLXStudioSettings.h"
+#include "studio/app/IConfigurationEditor.h"
+#include "studio/app/SettingsFileActions.h"
 #include "studio/model/UQLXMeasurementConfigurations.h"
 
 #include <QFileInfo>
@@ -66,7 +67,7 @@ void TQLXStudioMainForm::SelectLastActiveConfiguration()
         }
         name = FQLXMeasurementConfigurations->begin()->first;
         FQLXStudioSettings->SetLastActiveQLXMeasurementConfigurationName(name);
-        SaveSettings();
+        SaveSettingsUnlessLoadFailed(*FQLXStudioSettings, FQLXStudioSettingsFilename);
     }
     ListBoxConfigurations.ItemIndex = int(ListBoxConfigurations.Items.indexOf(name));
     ActivateConfiguration(name);
@@ -93,13 +94,15 @@ void TQLXStudioMainForm::ListBoxConfigurationsClick(int AItemIndex)
 
 void TQLXStudioMainForm::CreateConfiguration(bool ACopy)
 {
+    if (ACopy && !FCurrentQLXMeasurementConfiguration)
+        return;
     std::unique_ptr<TQLXMeasurementEvaluationConfiguration> edited;
-    if (!ACopy)
-        edited = FDialogs.CreateNewConfiguration(*FClassRegister, *FQLXMeasurementConfigurations);
-    else if (FCurrentQLXMeasurementConfiguration)
-        edited = FDialogs.CreateNewConfigurationFromTemplate(
-            *FClassRegister, FCurrentQLXMeasurementConfiguration->MeasurementEvaluation(), *FQLXMeasurementConfigurations);
-    if (!edited)
+    const std::unique_ptr<IConfigurationEditor> editor = FDialogs.CreateConfigurationEditor(*FClassRegister);
+    const bool saved = ACopy ? editor->CreateNewConfigurationFromTemplate(
+                                   edited, FCurrentQLXMeasurementConfiguration->MeasurementEvaluation(),
+                                   *FQLXMeasurementConfigurations)
+                             : editor->CreateNewConfiguration(edited, *FQLXMeasurementConfigurations);
+    if (!saved || !edited)
         return;
 
     auto configuration = std::make_unique<TQLXMeasurementConfiguration>(std::move(edited),
@@ -137,7 +140,8 @@ void TQLXStudioMainForm::BitBtnEditConfigurationClick()
 {
     if (!FCurrentQLXMeasurementConfiguration)
         return;
-    if (FDialogs.EditConfiguration(*FClassRegister, FCurrentQLXMeasurementConfiguration->MeasurementEvaluation())) {
+    if (FDialogs.CreateConfigurationEditor(*FClassRegister)
+            ->EditConfiguration(FCurrentQLXMeasurementConfiguration->MeasurementEvaluation())) {
         ShowEvaluationDetails();
         SaveCurrentConfiguration();
     }

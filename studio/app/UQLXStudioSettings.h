@@ -1,60 +1,77 @@
 #pragma once
-// Interim: the workbench settings the main window reads and writes, until the
-// settings file of the foundation lands (same names).
+// The workbench's persistent settings: where the measurement configurations
+// live, the configuration used last, the fruits of a series, the slope lines
+// and the experiment logging. Kept in the INI file "settings.ini".
 
-#include <QSettings>
+#include "studio/app/KnownFolders.h"
+
 #include <QString>
+#include <cstdint>
 
 namespace qlx::studio {
 
+enum TDataDirectoryOption : std::int32_t {
+    ddoShared = 0, // documents of all users
+    ddoUser = 1,   // documents of the current user
+    ddoCustom = 2, // a folder the user chose
+};
+
 class TQLXStudioSettings {
 public:
-    int DataDirectoryOption() const { return FDataDirectoryOption; }
-    void SetDataDirectoryOption(int AValue) { FDataDirectoryOption = AValue; }
-    const QString& DataDirectory() const { return FDataDirectory; }
+    // Every field at its default; the folders are only asked for their names.
+    explicit TQLXStudioSettings(TKnownFolders AFolders = PlatformKnownFolders());
+
+    // A missing file gives the defaults. Throws EQLXError when the file cannot
+    // be read; the fields then stay as they were.
+    void LoadFromFile(const QString& AFilename);
+    // Updates the keys in place and keeps everything else in the file. A file
+    // that is not INI text is first renamed aside (KeepUnreadableFileAside).
+    // Throws EQLXError, the old file untouched, when the write fails.
+    void SaveToFile(const QString& AFilename);
+
+    std::int32_t DataDirectoryOption() const { return FDataDirectoryOption; }
+    // Stores the option and derives the data directory from it: the user's
+    // documents for 1, the shared documents for every other value.
+    void SetDataDirectoryOption(std::int32_t AValue);
+
+    QString DataDirectory() const { return FDataDirectory; }
     void SetDataDirectory(const QString& AValue) { FDataDirectory = AValue; }
-    const QString& LastActiveQLXMeasurementConfigurationName() const { return FLastActiveQLXMeasurementConfigurationName; }
-    void SetLastActiveQLXMeasurementConfigurationName(const QString& AValue) { FLastActiveQLXMeasurementConfigurationName = AValue; }
-    quint16 FruitsToMeasure() const { return FFruitsToMeasure; }
-    void SetFruitsToMeasure(quint16 AValue) { FFruitsToMeasure = AValue; }
+    QString LastActiveQLXMeasurementConfigurationName() const { return FLastActiveQLXMeasurementConfigurationName; }
+    void SetLastActiveQLXMeasurementConfigurationName(const QString& AValue)
+    {
+        FLastActiveQLXMeasurementConfigurationName = AValue;
+    }
+    std::uint16_t FruitsToMeasure() const { return FFruitsToMeasure; }
+    void SetFruitsToMeasure(std::uint16_t AValue) { FFruitsToMeasure = AValue; }
     bool ShowLinearRegression() const { return FShowLinearRegression; }
     void SetShowLinearRegression(bool AValue) { FShowLinearRegression = AValue; }
     bool LogExperiments() const { return FLogExperiments; }
-    const QString& LoggingDirectory() const { return FLoggingDirectory; }
-    int SplitBatchesOption() const { return FSplitBatchesOption; }
-    void SetSplitBatchesOption(int AValue) { FSplitBatchesOption = AValue; }
+    void SetLogExperiments(bool AValue) { FLogExperiments = AValue; }
+    QString LoggingDirectory() const { return FLoggingDirectory; }
+    void SetLoggingDirectory(const QString& AValue) { FLoggingDirectory = AValue; }
+    std::int32_t SplitBatchesOption() const { return FSplitBatchesOption; }
+    void SetSplitBatchesOption(std::int32_t AValue) { FSplitBatchesOption = AValue; }
 
-    void LoadFromFile(const QString& AFilename)
-    {
-        QSettings ini(AFilename, QSettings::IniFormat);
-        FDataDirectory = ini.value("DATA/CustomDataDirectory", FDataDirectory).toString();
-        FLastActiveQLXMeasurementConfigurationName = ini.value("DATA/LastActiveQLXMeasurementConfigurationName").toString();
-        FFruitsToMeasure = quint16(ini.value("DEVICE/FruitsToMeasure", 5).toInt());
-        FShowLinearRegression = ini.value("EVALUATION/ShowLinearRegression", 1).toInt() != 0;
-        FSplitBatchesOption = ini.value("SERVICE/SplitBatches", 0).toInt();
-    }
-    void SaveToFile(const QString& AFilename) const
-    {
-        QSettings ini(AFilename, QSettings::IniFormat);
-        ini.setValue("DATA/CustomDataDirectory", FDataDirectory);
-        ini.setValue("DATA/LastActiveQLXMeasurementConfigurationName", FLastActiveQLXMeasurementConfigurationName);
-        ini.setValue("DEVICE/FruitsToMeasure", FFruitsToMeasure);
-        ini.setValue("EVALUATION/ShowLinearRegression", FShowLinearRegression ? 1 : 0);
-        ini.setValue("SERVICE/SplitBatches", FSplitBatchesOption);
-        ini.sync();
-        if (ini.status() != QSettings::NoError)
-            throw std::runtime_error("Cannot write the settings file");
-    }
+    // The last load failed and no save has replaced the file since
+    // (SaveSettingsUnlessLoadFailed).
+    bool LoadFailed() const { return FLoadFailed; }
+
+    // The machine-wide application data folder + "Brenlow/QLXStudio/".
+    QString AppSettingsFolder() const;
+    // That folder + "settings.ini".
+    QString SettingsFilename() const;
 
 private:
-    int FDataDirectoryOption = 0;
+    TKnownFolders FFolders;
+    std::int32_t FDataDirectoryOption = ddoShared;
     QString FDataDirectory;
     QString FLastActiveQLXMeasurementConfigurationName;
-    quint16 FFruitsToMeasure = 5;
+    std::uint16_t FFruitsToMeasure = 5;
     bool FShowLinearRegression = true;
     bool FLogExperiments = false;
     QString FLoggingDirectory;
-    int FSplitBatchesOption = 0;
+    std::int32_t FSplitBatchesOption = 0;
+    bool FLoadFailed = false;
 };
 
 } // namespace qlx::studio

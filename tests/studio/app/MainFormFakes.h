@@ -8,7 +8,8 @@
 #include "studio/app/MainFormExchange.h"
 #include "studio/app/MainFormLogging.h"
 #include "studio/app/MainFormThreads.h"
-#include "studio/binding/IQLX.h"
+#include "studio/app/IConfigurationEditor.h"
+#include "tests/studio/support/FakeQLX.h"
 #include "studio/model/UQLXMeasurementEvaluationConfiguration.h"
 
 #include <QStringList>
@@ -24,50 +25,11 @@ namespace qlx::studio::test {
 // Who did what, in order, across the fakes (e.g. the order of destruction).
 using EventLog = std::shared_ptr<QStringList>;
 
-class FakeQLX final : public IQLX {
+// The shared fake binding that also notes when it is destroyed.
+class LoggedFakeQLX final : public FakeQLX {
 public:
-    explicit FakeQLX(EventLog log) : log_(std::move(log)) {}
-    ~FakeQLX() override { *log_ += "qlx destroyed"; }
-
-    void Init() override { ++initCalls; }
-    void Quit() override {}
-    void Setup() override { ++setupCalls; *log_ += QString("setup, watcher %1").arg(watcherSuspended && *watcherSuspended ? "suspended" : "running"); }
-    void Back() override
-    {
-        ++backCalls;
-        if (failBack)
-            throw std::runtime_error("stamp stuck");
-    }
-    void DoFirmnessReading() override {}
-    void DoFirmnessAndMass() override {}
-    void DoAutoFirmnessReading() override {}
-    void DoMassReading() override {}
-    void Cancel() override {}
-    void CancelMass() override {}
-    float ReadMaxFirmness() override { return 0; }
-    float ReadLastFirmness() override { return 0; }
-    float ReadSize() override { return 0; }
-    float ReadMass() override { return 0; }
-    int GetStatus() override { return connected ? 8 : 0; }
-    int GetBitStatus(int bit) override { return bit == 3 && connected ? 1 : 0; }
-    int GetDatapointsCount(TDisplacementResolution) override { return 0; }
-    TDataPoints GetDatapoints(TDisplacementResolution) override { return {}; }
-    bool Initialized() const override { return initCalls > 0; }
-    bool Connected() override { return connected; }
-    bool Responding() override { return connected; }
-    bool ScaleAttached() override { return false; }
-    bool ProbeAtTopPosition() override { return true; }
-    bool ProbeAtBottomPosition() override { return false; }
-    bool FirmnessReadingAvailable() override { return false; }
-    bool SizeReadingAvailable() override { return false; }
-    bool MassReadingAvailable() override { return false; }
-
-    bool connected = true;
-    bool failBack = false;
-    int initCalls = 0;
-    int setupCalls = 0;
-    int backCalls = 0;
-    const bool* watcherSuspended = nullptr;
+    explicit LoggedFakeQLX(EventLog log) : log_(std::move(log)) {}
+    ~LoggedFakeQLX() override { *log_ += "qlx destroyed"; }
 
 private:
     EventLog log_;
@@ -151,6 +113,36 @@ public:
 
 // Plays the user in the windows the main window opens.
 class FakeDialogs final : public IMainFormDialogs {
+    class Editor final : public IConfigurationEditor {
+    public:
+        explicit Editor(FakeDialogs& dialogs) : dialogs_(dialogs) {}
+        bool CreateNewConfiguration(std::unique_ptr<TQLXMeasurementEvaluationConfiguration>& result,
+                                    const TQLXMeasurementConfigurations&) override
+        {
+            ++dialogs_.editorOpened;
+            dialogs_.lastTemplate = nullptr;
+            result = dialogs_.newConfiguration ? dialogs_.newConfiguration() : nullptr;
+            return result != nullptr;
+        }
+        bool CreateNewConfigurationFromTemplate(std::unique_ptr<TQLXMeasurementEvaluationConfiguration>& result,
+                                                const TQLXMeasurementEvaluationConfiguration& templ,
+                                                const TQLXMeasurementConfigurations&) override
+        {
+            ++dialogs_.editorOpened;
+            dialogs_.lastTemplate = &templ;
+            result = dialogs_.newConfiguration ? dialogs_.newConfiguration() : nullptr;
+            return result != nullptr;
+        }
+        bool EditConfiguration(TQLXMeasurementEvaluationConfiguration& configuration) override
+        {
+            ++dialogs_.editorOpened;
+            return dialogs_.editConfiguration && dialogs_.editConfiguration(configuration);
+        }
+
+    private:
+        FakeDialogs& dialogs_;
+    };
+
 public:
     // The next measurements: a curve (OK) or none (aborted). An empty script
     // aborts.
@@ -186,25 +178,9 @@ public:
         return true;
     }
     void ShowProtocol(const QStringList& protocol) override { protocols.push_back(protocol); }
-    std::unique_ptr<TQLXMeasurementEvaluationConfiguration>
-    CreateNewConfiguration(const TClassRegister&, const TQLXMeasurementConfigurations&) override
+    std::unique_ptr<IConfigurationEditor> CreateConfigurationEditor(const TClassRegister&) override
     {
-        ++editorOpened;
-        lastTemplate = nullptr;
-        return newConfiguration ? newConfiguration() : nullptr;
-    }
-    std::unique_ptr<TQLXMeasurementEvaluationConfiguration>
-    CreateNewConfigurationFromTemplate(const TClassRegister&, const TQLXMeasurementEvaluationConfiguration& templ,
-                                       const TQLXMeasurementConfigurations&) override
-    {
-        ++editorOpened;
-        lastTemplate = &templ;
-        return newConfiguration ? newConfiguration() : nullptr;
-    }
-    bool EditConfiguration(const TClassRegister&, TQLXMeasurementEvaluationConfiguration& configuration) override
-    {
-        ++editorOpened;
-        return editConfiguration && editConfiguration(configuration);
+        return std::make_unique<Editor>(*this);
     }
     void ShowAppSettings(TQLXStudioSettings& settings, const QString& folder) override
     {

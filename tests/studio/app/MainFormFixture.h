@@ -61,19 +61,26 @@ class MainFormTest : public ::testing::Test {
 protected:
     explicit MainFormTest(const QStringList& arguments = {QStringLiteral("QLXStudio")})
     {
-        auto qlxObject = std::make_unique<FakeQLX>(log);
+        auto qlxObject = std::make_unique<LoggedFakeQLX>(log);
         auto watcherObject = std::make_unique<FakeWatcher>(log);
         qlx = qlxObject.get();
         watcher = watcherObject.get();
-        qlx->watcherSuspended = &watcher->suspended;
+        qlx->setBit(FakeQLX::LinkOpen, true);
+        qlx->beforeCall = [this](const std::string& operation) {
+            if (operation == "Setup")
+                *log += QString("setup, watcher %1").arg(watcher->suspended ? "suspended" : "running");
+            if (operation == "Back" && failBack)
+                throw std::runtime_error("stamp stuck");
+        };
         form = std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
             std::move(qlxObject), std::move(watcherObject), dispatcher, messages, dialogs, measurementChart,
-            summaryChart, exchange, logging, QStringLiteral("11.8.18.0"), arguments, folder.path() + "/appdata/",
+            summaryChart, exchange, logging, QStringLiteral("11.8.18.0"), arguments,
+            TKnownFolders{folder.path() + "/appdata", folder.path() + "/shared", folder.path() + "/user"},
             [this] { return now; }});
         dataDirectory = folder.path() + "/data/";
         QDir().mkpath(dataDirectory);
         QDir().mkpath(form->AppSettingsFolder());
-        form->Settings().SetDataDirectoryOption(2);
+        form->Settings().SetDataDirectoryOption(ddoCustom);
         form->Settings().SetDataDirectory(dataDirectory);
         form->Settings().SaveToFile(form->SettingsFilename());
     }
@@ -90,7 +97,7 @@ protected:
     // Start-up as the program does it, with the configurations written so far.
     void start(bool connected = true)
     {
-        qlx->connected = connected;
+        qlx->setBit(FakeQLX::LinkOpen, connected);
         form->QLXConnect();
         form->Initialize();
         form->FormShow(768);
@@ -116,7 +123,8 @@ protected:
     QTemporaryDir folder;
     QString dataDirectory;
     EventLog log = std::make_shared<QStringList>();
-    qlx::test::RecordingMessagePresenter messages;
+    qlx::test::ScopedRecordingPresenter recorder; // also for the settings file's messages
+    qlx::test::RecordingMessagePresenter& messages = *recorder;
     FakeDispatcher dispatcher;
     FakeDialogs dialogs;
     FakeMeasurementChart measurementChart;
@@ -124,7 +132,8 @@ protected:
     FakeExchange exchange;
     FakeLogging logging;
     QDateTime now = QDateTime(QDate(2024, 1, 31), QTime(14, 23, 5));
-    FakeQLX* qlx = nullptr;
+    LoggedFakeQLX* qlx = nullptr;
+    bool failBack = false;
     FakeWatcher* watcher = nullptr;
     std::unique_ptr<TQLXStudioMainForm> form;
 };

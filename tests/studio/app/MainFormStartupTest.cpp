@@ -84,7 +84,7 @@ TEST_F(MainFormTest, ConnectingShowsTheLinkStateAndLocksTheDeviceButtonsWithoutI
 {
     writeConfiguration(EvaluationConfiguration("Apple", "MST"));
     start(true);
-    EXPECT_EQ(qlx->initCalls, 1);
+    EXPECT_EQ(qlx->calls("Init"), 1);
     EXPECT_EQ(form->StatusBar.SimpleText, "QLX connected");
     EXPECT_TRUE(form->BitBtnOneMeasurement.Enabled && form->StatusBar.Enabled);
 
@@ -101,7 +101,7 @@ TEST_F(MainFormTest, WithoutInstrumentTheDeviceButtonsWaitForTheLink)
 
     // The watcher reports the link on its own thread; the steps wait for the
     // user-interface thread.
-    qlx->connected = true;
+    qlx->setBit(FakeQLX::LinkOpen, true);
     watcher->onEstablished();
     EXPECT_EQ(messages.count(), 0);
     dispatcher.RunAll();
@@ -112,7 +112,7 @@ TEST_F(MainFormTest, WithoutInstrumentTheDeviceButtonsWaitForTheLink)
                 && form->BitBtnMoveStampTop.Enabled);
 
     messages.clear();
-    qlx->connected = false;
+    qlx->setBit(FakeQLX::LinkOpen, false);
     watcher->onLost();
     dispatcher.RunAll();
     EXPECT_EQ(texts(), QStringList{"Connection to QLX lost! Please check your device."});
@@ -125,7 +125,7 @@ TEST_F(MainFormTest, ANotificationStillQueuedWhenTheWindowClosesIsDropped)
 {
     writeConfiguration(EvaluationConfiguration("Apple", "M"));
     start(true);
-    qlx->connected = false;
+    qlx->setBit(FakeQLX::LinkOpen, false);
     watcher->onLost();
     form->FormClose();
     EXPECT_TRUE(watcher->terminated);
@@ -183,9 +183,9 @@ TEST_F(MainFormTest, MovingTheStampTopRestoresTheButtonsAlsoWhenItFails)
     writeConfiguration(EvaluationConfiguration("Apple", "M"));
     start();
     form->BitBtnMoveStampTopClick();
-    EXPECT_EQ(qlx->backCalls, 1);
+    EXPECT_EQ(qlx->calls("Back"), 1);
     EXPECT_TRUE(form->BitBtnMoveStampTop.Enabled && form->BitBtnOneMeasurement.Enabled);
-    qlx->failBack = true;
+    failBack = true;
     EXPECT_THROW(form->BitBtnMoveStampTopClick(), std::runtime_error);
     EXPECT_TRUE(form->BitBtnMoveStampTop.Enabled && form->BitBtnOneMeasurement.Enabled);
 }

@@ -265,6 +265,19 @@ TEST_F(WorkflowTest, ClearDuringAPauseStartsAfresh)
     EXPECT_EQ(exchange.seriesStartChecks, 2) << "a new series begins";
 }
 
+TEST_F(WorkflowTest, EachMeasurementIsLoggedWhenLoggingIsOn)
+{
+    measureOne(RisingCurve(30));
+    EXPECT_TRUE(logging.loggedSeriesSizes.empty());
+    form->Settings().SetLogExperiments(true);
+    scriptFruits(2);
+    form->BitBtnAllMeasurementsClick();
+    EXPECT_EQ(logging.loggedSeriesSizes, (std::vector<int>{2, 3}));
+    EXPECT_EQ(form->CurrentLoggingDirectory(), "/logs/series/") << "the series keeps its folder";
+    form->BitBtnExportSummaryDataClick();
+    EXPECT_EQ(logging.exportedSeriesSizes, std::vector<int>{3});
+}
+
 TEST_F(WorkflowTest, TheTransmitButtonSendsTheSelectedMeasurementAndSaysWhenItFailed)
 {
     scriptFruits(2);
