@@ -2,7 +2,7 @@
 // The summary export: the force curves of a series side by side in one
 // tab-separated text file.
 
-#include "studio/app/QLXMeasurementSeries.h"
+#include "studio/app/MainFormLogging.h"
 
 #include <QStringList>
 

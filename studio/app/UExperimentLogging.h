@@ -4,7 +4,7 @@
 // per measurement and the summary file the user names.
 
 #include "common/Clock.h"
-#include "studio/app/QLXMeasurementSeries.h"
+#include "studio/app/MainFormLogging.h"
 
 #include <QStringList>
 #include <optional>
@@ -17,10 +17,8 @@ namespace qlx::studio {
 
 class IFolderPicker;
 class ISaveFileDialog;
-class TQLXMeasurementConfiguration;
-class TQLXStudioSettings;
 
-class TExperimentLogging {
+class TExperimentLogging final : public IMainFormLogging {
 public:
     TExperimentLogging(IMessagePresenter& AMessages, IFolderPicker& ASelectLoggingDirectoryDialog,
                        ISaveFileDialog& ASaveBatchDataDialog, TClock AClock = SystemClock);
@@ -31,7 +29,7 @@ public:
     // reported; the series goes on.
     void LogExperiment(const TQLXMeasurementSeries& ASeries, const TQLXMeasurementConfiguration& AConfiguration,
                        const TQLXStudioSettings& ASettings, const std::optional<QStringList>& ALumoraParameters,
-                       QString& ACurrentLoggingDirectory);
+                       QString& ACurrentLoggingDirectory) override;
     // The log folder of a new series from the split option and, for option
     // 2, the delivery and time codes among Lumora's parameters.
     void DetermineBatchLoggingDirectory(const TQLXStudioSettings& ASettings,
@@ -41,7 +39,7 @@ public:
     // to pick another folder for the rest of the series.
     bool EnsureLoggingDirectory(QString& ACurrentLoggingDirectory);
     // Asks for a file name and writes the summary of the series to it.
-    void ExportSummaryData(const TQLXMeasurementSeries& ASeries, const QString& ACurrentLoggingDirectory);
+    void ExportSummaryData(const TQLXMeasurementSeries& ASeries, const QString& ACurrentLoggingDirectory) override;
 
 private:
     IMessagePresenter& FMessages;

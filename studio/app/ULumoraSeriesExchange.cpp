@@ -3,14 +3,14 @@
 #include "common/MessageSeam.h"
 #include "studio/app/UQLXStudioSettings.h"
 #include "studio/exchange/LumoraParameters.h"
-#include "studio/exchange/LumoraPeer.h"
+#include "studio/exchange/LumoraExchange.h"
 #include "studio/model/UQLXMeasurementConfiguration.h"
 
 #include <QLocale>
 
 namespace qlx::studio {
 
-TLumoraSeriesExchange::TLumoraSeriesExchange(ILumoraPeer& APeer, IMessagePresenter& AMessages)
+TLumoraSeriesExchange::TLumoraSeriesExchange(ILumoraExchange& APeer, IMessagePresenter& AMessages)
     : FPeer(APeer)
     , FMessages(AMessages)
 {

@@ -3,23 +3,15 @@
 // parameters before the first measurement of a series, with the questions
 // and notes that may stop the series, and the hand-over of one result.
 
-#include <QStringList>
-#include <optional>
-
-namespace qlx {
-class IMessagePresenter;
-}
+#include "studio/app/MainFormExchange.h"
 
 namespace qlx::studio {
 
-class ILumoraPeer;
-class TQLXMeasurement;
-class TQLXMeasurementConfiguration;
-class TQLXStudioSettings;
+class ILumoraExchange;
 
-class TLumoraSeriesExchange {
+class TLumoraSeriesExchange final : public IMainFormExchange {
 public:
-    TLumoraSeriesExchange(ILumoraPeer& APeer, IMessagePresenter& AMessages);
+    TLumoraSeriesExchange(ILumoraExchange& APeer, IMessagePresenter& AMessages);
 
     // Asks a living Lumora for its parameters; none when it is not alive or
     // does not answer in time.
@@ -31,14 +23,14 @@ public:
     // code needs both codes).
     bool CheckSeriesStart(const QString& ALumoraMessagingWindowHandle, bool ALumoraIsAlive,
                           const TQLXMeasurementConfiguration& AActiveConfiguration,
-                          const TQLXStudioSettings& ASettings, std::optional<QStringList>& ALumoraParameters);
+                          const TQLXStudioSettings& ASettings, std::optional<QStringList>& ALumoraParameters) override;
     // Hands one result to Lumora; true when it took it. A transfer file that
     // cannot be written raises EQLXError.
     bool TransmitMeasurement(const QString& ALumoraMessagingWindowHandle, const TQLXMeasurement& AMeasurement,
-                             const TQLXMeasurementConfiguration& AConfiguration);
+                             const TQLXMeasurementConfiguration& AConfiguration) override;
 
 private:
-    ILumoraPeer& FPeer;
+    ILumoraExchange& FPeer;
     IMessagePresenter& FMessages;
 };
 

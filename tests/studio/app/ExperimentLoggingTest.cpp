@@ -123,18 +123,19 @@ TEST_F(ExperimentLoggingTest, FolderThatCannotBeMadeAsksForAnotherForTheRestOfTh
     EXPECT_EQ(question.text, cannotCreateQuestion(wanted));
     EXPECT_EQ(question.icon, MessageIcon::Error);
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
-    EXPECT_TRUE(folderPicker.titles.isEmpty());
+    EXPECT_TRUE(folderPicker.requests.empty());
 
     // The next measurement asks again; Yes with a cancelled picker logs nothing either.
     messages.scriptAnswer(MessageAnswer::Yes);
     measureAndLog({{0.5f, 2.0f}});
     EXPECT_EQ(messages.count(), 2);
-    EXPECT_EQ(folderPicker.titles, QStringList{QStringLiteral("Please select an alternative logging directory")});
-    EXPECT_EQ(folderPicker.okButtonLabels, QStringList{QStringLiteral("Select")});
+    ASSERT_EQ(folderPicker.requests.size(), 1u);
+    EXPECT_EQ(folderPicker.requests[0].title, QStringLiteral("Please select an alternative logging directory"));
+    EXPECT_EQ(folderPicker.requests[0].okButtonLabel, QStringLiteral("Select"));
     EXPECT_EQ(currentLoggingDirectory, wanted);
 
     QTemporaryDir picked;
-    folderPicker.answer = picked.path();
+    folderPicker.scriptAnswer(picked.path());
     messages.scriptAnswer(MessageAnswer::Yes);
     measureAndLog({{0.5f, 3.0f}});
     EXPECT_EQ(currentLoggingDirectory, picked.path() + u'/');

@@ -1,29 +1,17 @@
 #pragma once
-// Fakes for the logging and exchange steps: file dialogs that answer from a
-// script, a Lumora peer that answers from fields, a clock set by hand.
+// Fakes for the logging and exchange steps: a save dialog that answers from
+// a field (the folder picker is the shared one of FakeDesktop.h), a Lumora
+// peer that answers from fields, a clock set by hand.
 
 #include "common/Clock.h"
 #include "studio/app/IFileDialogs.h"
-#include "studio/exchange/LumoraPeer.h"
+#include "tests/studio/support/FakeDesktop.h"
+#include "studio/exchange/LumoraExchange.h"
 
 #include <QDateTime>
 #include <deque>
 
 namespace qlx::studio::test {
-
-class FakeFolderPicker final : public IFolderPicker {
-public:
-    std::optional<QString> PickFolder(const QString& ATitle, const QString& AStartFolder,
-                                      const QString& AOkButtonLabel) override
-    {
-        titles.push_back(ATitle);
-        startFolders.push_back(AStartFolder);
-        okButtonLabels.push_back(AOkButtonLabel);
-        return answer;
-    }
-    std::optional<QString> answer;
-    QStringList titles, startFolders, okButtonLabels;
-};
 
 class FakeSaveFileDialog final : public ISaveFileDialog {
 public:
@@ -40,7 +28,7 @@ public:
     QStringList titles, defaultFileNames, filters, startFolders;
 };
 
-class FakeLumoraPeer final : public ILumoraPeer {
+class FakeLumoraExchange final : public ILumoraExchange {
 public:
     std::optional<QStringList> GetLumoraParameters(const QString& ALumoraEndpoint) override
     {

@@ -72,7 +72,7 @@ TEST(LumoraSeriesExchange, CheckSeriesStartAsksAndExplainsBeforeASeries)
         RecordingMessagePresenter messages;
         if (c.reply)
             messages.scriptAnswer(*c.reply);
-        FakeLumoraPeer peer;
+        FakeLumoraExchange peer;
         peer.parameters = c.answer;
         TLumoraSeriesExchange exchange(peer, messages);
         TQLXStudioSettings settings;
@@ -99,7 +99,7 @@ TEST(LumoraSeriesExchange, CheckSeriesStartAsksAndExplainsBeforeASeries)
 TEST(LumoraSeriesExchange, TransmitHandsTheMeasurementToTheAnnouncedPeer)
 {
     RecordingMessagePresenter messages;
-    FakeLumoraPeer peer;
+    FakeLumoraExchange peer;
     TLumoraSeriesExchange exchange(peer, messages);
     const TQLXMeasurement measurement(Curve({{0.5f, 1.0f}}));
     const TQLXMeasurementConfiguration configuration;

@@ -6,7 +6,7 @@
 #include "studio/app/UExperimentLogging.h"
 #include "studio/app/UQLXStudioSettings.h"
 #include "studio/exchange/ExchangeFolder.h"
-#include "studio/exchange/LumoraPeer.h"
+#include "studio/exchange/LumoraExchange.h"
 #include "studio/exchange/StudioEndpoint.h"
 #include "studio/model/UQLXMaxForceMeasurementEvaluation.h"
 #include "studio/model/UQLXMeasurement.h"
@@ -57,7 +57,7 @@ TEST(SeriesWithLumoraSim, SeriesSplitByDeliveryCodeLogsTransfersAndExports)
     EXPECT_EQ(lumoraEndpoint, lumora.endpoint());
 
     qlx::test::RecordingMessagePresenter messages;
-    TLumoraPeer peer(folder.ResolvedPath);
+    TLumoraExchange peer(folder.ResolvedPath);
     TLumoraSeriesExchange exchange(peer, messages);
     FakeFolderPicker folderPicker;
     FakeSaveFileDialog saveDialog;

@@ -1,24 +1,24 @@
-#include "studio/exchange/LumoraPeer.h"
+#include "studio/exchange/LumoraExchange.h"
 
 #include "studio/exchange/UDataTransferLumora.h"
 
 namespace qlx::studio {
 
-TLumoraPeer::TLumoraPeer(QString AExchangeFolder)
+TLumoraExchange::TLumoraExchange(QString AExchangeFolder)
     : FExchangeFolder(std::move(AExchangeFolder))
     , FParameterTimeout(TDataTransferLumora::DefaultParameterTimeout)
     , FTransferTimeout(TDataTransferLumora::DefaultTransferTimeout)
 {
 }
 
-std::optional<QStringList> TLumoraPeer::GetLumoraParameters(const QString& ALumoraEndpoint)
+std::optional<QStringList> TLumoraExchange::GetLumoraParameters(const QString& ALumoraEndpoint)
 {
     TDataTransferLumora transfer(ALumoraEndpoint, FExchangeFolder);
     transfer.SetParameterTimeout(FParameterTimeout);
     return transfer.GetLumoraParameters();
 }
 
-bool TLumoraPeer::SendMeasurementResult(const QString& ALumoraEndpoint, const TQLXMeasurement& AMeasurement,
+bool TLumoraExchange::SendMeasurementResult(const QString& ALumoraEndpoint, const TQLXMeasurement& AMeasurement,
                                             const TQLXMeasurementConfiguration& AMeasurementConfiguration)
 {
     TDataTransferLumora transfer(ALumoraEndpoint, FExchangeFolder);

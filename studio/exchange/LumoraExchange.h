@@ -12,19 +12,19 @@ namespace qlx::studio {
 class TQLXMeasurement;
 class TQLXMeasurementConfiguration;
 
-class ILumoraPeer {
+class ILumoraExchange {
 public:
-    virtual ~ILumoraPeer() = default;
+    virtual ~ILumoraExchange() = default;
     // ALumoraEndpoint: the endpoint path of the last "I am alive" message.
     virtual std::optional<QStringList> GetLumoraParameters(const QString& ALumoraEndpoint) = 0;
     virtual bool SendMeasurementResult(const QString& ALumoraEndpoint, const TQLXMeasurement& AMeasurement,
                                        const TQLXMeasurementConfiguration& AMeasurementConfiguration) = 0;
 };
 
-class TLumoraPeer final : public ILumoraPeer {
+class TLumoraExchange final : public ILumoraExchange {
 public:
     // AExchangeFolder: the folder in use; empty when the exchange is off.
-    explicit TLumoraPeer(QString AExchangeFolder);
+    explicit TLumoraExchange(QString AExchangeFolder);
 
     std::optional<QStringList> GetLumoraParameters(const QString& ALumoraEndpoint) override;
     bool SendMeasurementResult(const QString& ALumoraEndpoint, const TQLXMeasurement& AMeasurement,
