@@ -1,9 +1,10 @@
 #pragma once
 // The file dialogs the workbench's logic asks the user through: a folder
-// picker and a save-file dialog. The windows hand in the Qt dialogs
+// picker, a dialog that opens files and a save-file dialog. The windows hand in the Qt dialogs
 // (studio/ui/QtFileDialogs.h); logic tests hand in fakes that answer.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace qlx::studio {
@@ -15,6 +16,15 @@ public:
     // empty AOkButtonLabel keeps the dialog's own. None when cancelled.
     virtual std::optional<QString> PickFolder(const QString& ATitle, const QString& AStartFolder,
                                               const QString& AOkButtonLabel = {}) = 0;
+};
+
+class IOpenFilesDialog {
+public:
+    virtual ~IOpenFilesDialog() = default;
+    // Lets the user choose one or more existing files, starting at
+    // AStartFolder; AFilter as for the save dialog. None when cancelled.
+    virtual std::optional<QStringList> PickOpenFileNames(const QString& ATitle, const QString& AFilter,
+                                                         const QString& AStartFolder) = 0;
 };
 
 class ISaveFileDialog {

@@ -1,11 +1,11 @@
 #include "studio/app/SummaryExport.h"
 
+#include "studio/app/FileNames.h"
 #include "studio/exchange/StagedFile.h"
 #include "studio/model/QLXError.h"
 #include "studio/model/QLXNumberText.h"
 #include "studio/model/UQLXMeasurement.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace qlx::studio {
@@ -35,11 +35,7 @@ QStringList SummaryLines(const TQLXMeasurementSeries& ASeries)
 
 QString SummaryFileName(const QString& AChosenFileName)
 {
-    const QString fileName = QFileInfo(AChosenFileName).fileName();
-    // A leading point marks a hidden file, not an extension.
-    if (fileName.lastIndexOf(u'.') > 0)
-        return AChosenFileName;
-    return AChosenFileName + QStringLiteral(".csv");
+    return WithDefaultExtension(AChosenFileName, QStringLiteral("csv"));
 }
 
 void WriteSummaryFile(const QString& AFileName, const QStringList& ALines)

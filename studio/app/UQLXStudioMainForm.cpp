@@ -61,6 +61,7 @@ TQLXStudioMainForm::TQLXStudioMainForm(TQLXStudioMainFormParts AParts, QObject* 
     , FChartSummary(AParts.ChartSummary)
     , FExchange(AParts.Exchange)
     , FLogging(AParts.Logging)
+    , FSeriesFiles(AParts.SeriesFiles)
     , FNow(std::move(AParts.Now))
 {
     Caption = QStringLiteral("QLXSTUDIO ") + AParts.AppVersion;
@@ -117,6 +118,9 @@ TQLXStudioMainForm::TQLXStudioMainForm(TQLXStudioMainFormParts AParts, QObject* 
     BitBtnTransmitToLumora = Button("Lumora", "Transmit measurement result to Lumora", false);
     BitBtnTransmitToLumora.Visible = false; // shown while the peer is alive
     BitBtnExportSummaryData = Button("EXP", "Export summary data to file");
+    BitBtnReportSeries = Button("PDF", "Print series report to PDF file");
+    BitBtnOpenSeries = Button("Open series…", "Open a stored series (experiment logs) and evaluate it with the "
+                                              "active configuration");
     StatusBar.SimpleText = QStringLiteral("QLX NOT CONNECTED");
 }
 

@@ -8,11 +8,13 @@
 
 #include "studio/app/KnownFolders.h"
 #include "studio/app/MainFormControls.h"
+#include "studio/app/SeriesStatistics.h"
 #include "studio/model/QLXTypes.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,6 +37,8 @@ class IMeasurementChart;
 class ISummaryChart;
 class IMainFormExchange;
 class IMainFormLogging;
+class IMainFormSeriesFiles;
+struct TOpenedSeries;
 class TClassRegister;
 class TQLXMeasurement;
 class TQLXMeasurementConfiguration;
@@ -53,6 +57,7 @@ struct TQLXStudioMainFormParts {
     ISummaryChart& ChartSummary;
     IMainFormExchange& Exchange;
     IMainFormLogging& Logging;
+    IMainFormSeriesFiles& SeriesFiles;
     QString AppVersion;               // four numbers, e.g. 11.8.18.0
     QStringList Arguments;            // the command line, program name first
     TKnownFolders Folders = PlatformKnownFolders();
@@ -105,6 +110,13 @@ public:
     void BitBtnClearMeasurementsClick();
     void BitBtnTransmitToLumoraClick();
     void BitBtnExportSummaryDataClick();
+    // The printable report of the series as a PDF file.
+    void BitBtnReportSeriesClick();
+    // A stored series, read from a folder of experiment logs or from chosen
+    // log files, evaluated with the active configuration; only while no
+    // series is held.
+    void MenuItemOpenSeriesFolderClick();
+    void MenuItemOpenSeriesFilesClick();
     void UpDownMeasurementSelectionClick(int APosition);
     void ChartMeasurementDblClick();
     void ChartSummaryClickSeries(int ATag);
@@ -139,6 +151,7 @@ public:
     void AddMeasurementToSummary();
     void ClearSummaryChart();
     void ArrangeCategoryPanels();
+    void UpdateSeriesStatistics();
 
     // ---- What the window and the tests read
     TAllMeasurementsState AllMeasurementsState() const { return FAllMeasurementsState; }
@@ -150,6 +163,8 @@ public:
     const QString& SettingsFilename() const { return FQLXStudioSettingsFilename; }
     const QString& CurrentLoggingDirectory() const { return FCurrentLoggingDirectory; }
     const std::optional<QStringList>& CurrentLumoraParameters() const { return FCurrentLumoraParameters; }
+    // Where the series held was read from; empty for a measured series.
+    const QString& StoredSeriesSource() const { return FStoredSeriesSource; }
     // The user declined to create a first configuration: the program ends.
     bool Terminated() const { return FTerminated; }
 
@@ -188,6 +203,9 @@ public:
     TButtonState BitBtnClearMeasurements;
     TButtonState BitBtnTransmitToLumora;
     TButtonState BitBtnExportSummaryData;
+    TButtonState BitBtnReportSeries;
+    TButtonState BitBtnOpenSeries;
+    TStatisticsGridState GridSeriesStatistics;
 
     TStatusBarState StatusBar;
 
@@ -204,6 +222,13 @@ private:
     void Terminate();
     void RunAllMeasurementsLoop(int& ARemaining, bool AUseLumora);
     void AppendMeasurement(TDataPoints ADataPoints);
+    // A measurement of the curve with every evaluation of the active
+    // configuration run on it; the first evaluation failure is kept in
+    // AFailure and the measurement is complete all the same.
+    std::unique_ptr<TQLXMeasurement> EvaluatedMeasurement(TDataPoints ADataPoints, std::exception_ptr& AFailure) const;
+    void OpenStoredSeries(std::optional<TOpenedSeries> ASeries);
+    // True (after telling the user) when the series held was read from logs.
+    bool RefusedForStoredSeries();
     TQLXMeasurement& SelectedMeasurement() const;
 
     // Fields in the order the workbench has always kept them.
@@ -222,6 +247,8 @@ private:
     std::vector<std::unique_ptr<TQLXMeasurement>> FQLXMeasurementSeries;
     TAllMeasurementsState FAllMeasurementsState = msNotRunning;
     std::optional<QStringList> FCurrentLumoraParameters;
+    QString FStoredSeriesSource;
+    QString FStoredSeriesFolder;
 
     // The remembered enabled states of "Top", "ONE" and "ALL".
     struct TRememberedDeviceButtons {
@@ -237,6 +264,7 @@ private:
     ISummaryChart& FChartSummary;
     IMainFormExchange& FExchange;
     IMainFormLogging& FLogging;
+    IMainFormSeriesFiles& FSeriesFiles;
     std::function<QDateTime()> FNow;
     bool FShown = false;
     bool FTerminated = false;

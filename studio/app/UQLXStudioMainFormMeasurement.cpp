@@ -28,27 +28,35 @@ bool TQLXStudioMainForm::RunMeasurement()
     return true;
 }
 
-void TQLXStudioMainForm::AppendMeasurement(TDataPoints ADataPoints)
+std::unique_ptr<TQLXMeasurement> TQLXStudioMainForm::EvaluatedMeasurement(TDataPoints ADataPoints,
+                                                                          std::exception_ptr& AFailure) const
 {
     auto measurement = std::make_unique<TQLXMeasurement>(std::make_shared<const TDataPoints>(std::move(ADataPoints)));
-    // An evaluation that fails keeps its place; the measurement is kept,
-    // shown and logged all the same, and the failure is reported after that.
-    std::exception_ptr evaluationFailure;
     for (const IQLXMeasurementEvaluationPtr& evaluation :
          FCurrentQLXMeasurementConfiguration->MeasurementEvaluation().Evaluations()) {
         try {
             measurement->AddEvaluation(CloneWithCaptionAndParameters(*evaluation));
         } catch (...) {
-            if (!evaluationFailure)
-                evaluationFailure = std::current_exception();
+            if (!AFailure)
+                AFailure = std::current_exception();
         }
     }
-    FQLXMeasurementSeries.push_back(std::move(measurement));
+    return measurement;
+}
+
+void TQLXStudioMainForm::AppendMeasurement(TDataPoints ADataPoints)
+{
+    // An evaluation that fails keeps its place; the measurement is kept,
+    // shown and logged all the same, and the failure is reported after that.
+    std::exception_ptr evaluationFailure;
+    FQLXMeasurementSeries.push_back(EvaluatedMeasurement(std::move(ADataPoints), evaluationFailure));
     const int count = int(FQLXMeasurementSeries.size());
     UpDownMeasurementSelection.Max = count;
     UpDownMeasurementSelection.Position = count;
+    BitBtnOpenSeries.Enabled = false;
     ShowSelectedMeasurement();
     AddMeasurementToSummary();
+    UpdateSeriesStatistics();
     if (FQLXStudioSettings->LogExperiments())
         FLogging.LogExperiment(FQLXMeasurementSeries, *FCurrentQLXMeasurementConfiguration, *FQLXStudioSettings,
                                FCurrentLumoraParameters, FCurrentLoggingDirectory);
@@ -59,7 +67,7 @@ void TQLXStudioMainForm::AppendMeasurement(TDataPoints ADataPoints)
 
 void TQLXStudioMainForm::BitBtnOneMeasurementClick()
 {
-    if (!FCurrentQLXMeasurementConfiguration)
+    if (!FCurrentQLXMeasurementConfiguration || RefusedForStoredSeries())
         return;
     if (FQLXMeasurementSeries.empty()
         && !FExchange.CheckSeriesStart(FLumoraMessagingWindowHandle, IsLumoraAlive(), *FCurrentQLXMeasurementConfiguration,
@@ -108,7 +116,7 @@ void TQLXStudioMainForm::BitBtnAllMeasurementsClick()
         emit Changed();
         return;
     }
-    if (!FCurrentQLXMeasurementConfiguration)
+    if (!FCurrentQLXMeasurementConfiguration || RefusedForStoredSeries())
         return;
     int remaining = int(FQLXStudioSettings->FruitsToMeasure()) - int(FQLXMeasurementSeries.size());
     if (remaining < 1) {
@@ -184,7 +192,8 @@ void TQLXStudioMainForm::RunAllMeasurementsLoop(int& ARemaining, bool AUseLumora
 
 void TQLXStudioMainForm::BitBtnTransmitToLumoraClick()
 {
-    if (FQLXMeasurementSeries.empty() || !FCurrentQLXMeasurementConfiguration)
+    // A stored series is not handed to Lumora again.
+    if (FQLXMeasurementSeries.empty() || !FCurrentQLXMeasurementConfiguration || !FStoredSeriesSource.isEmpty())
         return;
     if (!FExchange.TransmitMeasurement(FLumoraMessagingWindowHandle, SelectedMeasurement(),
                                        *FCurrentQLXMeasurementConfiguration))
@@ -227,6 +236,10 @@ void TQLXStudioMainForm::BitBtnClearMeasurementsClick()
     }
     FCurrentLoggingDirectory.clear(); // the next series gets a log folder of its own
     FCurrentLumoraParameters.reset();
+    FStoredSeriesSource.clear();
+    FStoredSeriesFolder.clear();
+    BitBtnOpenSeries.Enabled = true;
+    UpdateSeriesStatistics();
     emit Changed();
 }
 

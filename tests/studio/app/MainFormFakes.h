@@ -7,8 +7,10 @@
 #include "studio/app/MainFormDialogs.h"
 #include "studio/app/MainFormExchange.h"
 #include "studio/app/MainFormLogging.h"
+#include "studio/app/MainFormSeriesFiles.h"
 #include "studio/app/MainFormThreads.h"
 #include "studio/app/IConfigurationEditor.h"
+#include "tests/studio/model/ModelTestSupport.h"
 #include "tests/studio/support/FakeQLX.h"
 #include "studio/model/UQLXMeasurementEvaluationConfiguration.h"
 
@@ -72,14 +74,6 @@ public:
         }
     }
     std::deque<std::function<void()>> queue;
-};
-
-class FakeChartSeries final : public IXYChartSeries {
-public:
-    void Clear() override { points.clear(); ++clears; }
-    void AddXY(double x, double y) override { points.emplace_back(x, y); }
-    std::vector<std::pair<double, double>> points;
-    int clears = 0;
 };
 
 class FakeMeasurementChart final : public IMeasurementChart {
@@ -233,6 +227,34 @@ public:
     }
     std::vector<int> loggedSeriesSizes;
     std::vector<int> exportedSeriesSizes;
+};
+
+// Plays the user in the report's save dialog and the pickers of a stored
+// series: a report is made at createdAt; a stored series is what opened holds.
+class FakeSeriesFiles final : public IMainFormSeriesFiles {
+public:
+    void ReportSeries(const TReportContentMaker& makeContent, const QString& startFolder) override
+    {
+        reportStartFolders += startFolder;
+        if (reportChosen)
+            reports.push_back(makeContent(createdAt));
+    }
+    std::optional<TOpenedSeries> OpenSeriesFolder(const QString& startFolder) override
+    {
+        opens += QStringLiteral("folder at ") + startFolder;
+        return opened;
+    }
+    std::optional<TOpenedSeries> OpenSeriesFiles(const QString& startFolder) override
+    {
+        opens += QStringLiteral("files at ") + startFolder;
+        return opened;
+    }
+    bool reportChosen = true;
+    QDateTime createdAt{QDate(2024, 2, 1), QTime(9, 30, 0)};
+    std::vector<TSeriesReportContent> reports;
+    QStringList reportStartFolders;
+    std::optional<TOpenedSeries> opened;
+    QStringList opens;
 };
 
 } // namespace qlx::studio::test

@@ -74,7 +74,7 @@ protected:
         };
         form = std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
             std::move(qlxObject), std::move(watcherObject), dispatcher, messages, dialogs, measurementChart,
-            summaryChart, exchange, logging, QStringLiteral("11.8.18.0"), arguments,
+            summaryChart, exchange, logging, seriesFiles, QStringLiteral("11.8.18.0"), arguments,
             TKnownFolders{folder.path() + "/appdata", folder.path() + "/shared", folder.path() + "/user"},
             [this] { return now; }});
         dataDirectory = folder.path() + "/data/";
@@ -131,6 +131,7 @@ protected:
     FakeSummaryChart summaryChart;
     FakeExchange exchange;
     FakeLogging logging;
+    FakeSeriesFiles seriesFiles;
     QDateTime now = QDateTime(QDate(2024, 1, 31), QTime(14, 23, 5));
     LoggedFakeQLX* qlx = nullptr;
     bool failBack = false;

@@ -1,0 +1,76 @@
+#pragma once
+// The statistics of a series: for every result value of every evaluation of
+// the active configuration, count, mean, sample standard deviation,
+// coefficient of variation, minimum and maximum over the measurements that
+// have a number for it. Results are value texts; a text that is no number
+// ("-" for a slope without a line, an empty text) is left out.
+
+#include "studio/app/MainFormLogging.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace qlx::studio {
+
+class TQLXMeasurementEvaluationConfiguration;
+
+// One result value of the configuration: where it sits in every measurement
+// and what tables call it.
+struct TResultValueColumn {
+    std::size_t EvaluationIndex = 0;
+    std::size_t ValueIndex = 0;
+    QString Label; // the value's name, with the evaluation's caption when it has one
+    QString ValueUnit;
+
+    QString Heading() const; // "<label> [<unit>]"
+};
+
+// Every value of every evaluation in the configuration's order. Labels that
+// would repeat (two evaluations of one kind without captions) get " (2)",
+// " (3)", ...
+std::vector<TResultValueColumn> ResultValueColumns(const TQLXMeasurementEvaluationConfiguration& AConfiguration);
+
+// The value text of one measurement for a column; empty when the measurement
+// has no such value (no data points, so nothing ran).
+QString ResultValueText(const TQLXMeasurement& AMeasurement, const TResultValueColumn& AColumn);
+
+// A value text as a number with its count of decimals: an optional "-", digits,
+// and optionally "." or "," with more digits. Anything else is no number.
+struct TValueNumber {
+    double Value = 0.0;
+    int Decimals = 0;
+};
+std::optional<TValueNumber> ParseValueNumber(const QString& AText);
+
+struct TValueStatistics {
+    TResultValueColumn Column;
+    int Decimals = 0; // the most any of its numbers has
+    int Count = 0;
+    // With Count 0 none of the numbers below is shown.
+    double Mean = 0.0;
+    double Minimum = 0.0;
+    double Maximum = 0.0;
+    std::optional<double> StandardDeviation;      // sample (n - 1); none below two numbers
+    std::optional<double> CoefficientOfVariation; // SD / |mean| in %; none without SD or when the mean shows as 0
+};
+using TSeriesStatistics = std::vector<TValueStatistics>;
+
+TSeriesStatistics SeriesStatistics(const TQLXMeasurementSeries& ASeries,
+                                   const TQLXMeasurementEvaluationConfiguration& AConfiguration);
+
+// The statistics table of the main window: the numbers, made texts when drawn.
+struct TStatisticsGridState {
+    TSeriesStatistics Rows;
+    int Revision = 0; // grows with every update, so the window redraws only then
+};
+
+// The statistics table as shown: its column headings and, per value, the
+// cells with the value's unit in the heading, its decimals for mean, SD,
+// minimum and maximum, one decimal for CV, the user's decimal separator and
+// "-" where there is no number.
+QStringList StatisticsHeadings();
+QStringList StatisticsCells(const TValueStatistics& AStatistics);
+
+} // namespace qlx::studio

@@ -1,0 +1,102 @@
+// The series beyond the single fruit: its statistics, its printable report,
+// and a stored series read back from experiment logs and evaluated with the
+// active configuration.
+#include "studio/app/UQLXStudioMainForm.h"
+
+#include "common/MessageSeam.h"
+#include "studio/app/MainFormSeriesFiles.h"
+#include "studio/app/UQLXStudioSettings.h"
+#include "studio/model/UQLXMeasurement.h"
+#include "studio/model/UQLXMeasurementConfigurations.h"
+
+#include <QScopeGuard>
+
+namespace qlx::studio {
+
+void TQLXStudioMainForm::UpdateSeriesStatistics()
+{
+    ++GridSeriesStatistics.Revision;
+    if (FQLXMeasurementSeries.empty() || !FCurrentQLXMeasurementConfiguration)
+        GridSeriesStatistics.Rows.clear();
+    else
+        GridSeriesStatistics.Rows =
+            SeriesStatistics(FQLXMeasurementSeries, FCurrentQLXMeasurementConfiguration->MeasurementEvaluation());
+}
+
+void TQLXStudioMainForm::BitBtnReportSeriesClick()
+{
+    if (FQLXMeasurementSeries.empty() || !FCurrentQLXMeasurementConfiguration)
+        return;
+    // Beside the series' logs: those written or those read.
+    const QString startFolder = FCurrentLoggingDirectory.isEmpty() ? FStoredSeriesFolder : FCurrentLoggingDirectory;
+    FSeriesFiles.ReportSeries(
+        [this](const QDateTime& ACreatedAt) {
+            // The report is written once the user has named the file.
+            Cursor = TCursor::HourGlass;
+            emit Changed();
+            return SeriesReportContent(FQLXMeasurementSeries, *FCurrentQLXMeasurementConfiguration,
+                                       {ACreatedAt, FCurrentLumoraParameters, FStoredSeriesSource});
+        },
+        startFolder);
+    Cursor = TCursor::Default;
+    emit Changed();
+}
+
+void TQLXStudioMainForm::MenuItemOpenSeriesFolderClick()
+{
+    if (!FQLXMeasurementSeries.empty() || FAllMeasurementsState != msNotRunning || !FCurrentQLXMeasurementConfiguration)
+        return;
+    OpenStoredSeries(FSeriesFiles.OpenSeriesFolder(FQLXStudioSettings->LoggingDirectory()));
+}
+
+void TQLXStudioMainForm::MenuItemOpenSeriesFilesClick()
+{
+    if (!FQLXMeasurementSeries.empty() || FAllMeasurementsState != msNotRunning || !FCurrentQLXMeasurementConfiguration)
+        return;
+    OpenStoredSeries(FSeriesFiles.OpenSeriesFiles(FQLXStudioSettings->LoggingDirectory()));
+}
+
+void TQLXStudioMainForm::OpenStoredSeries(std::optional<TOpenedSeries> ASeries)
+{
+    if (!ASeries || ASeries->Curves.empty())
+        return;
+    Cursor = TCursor::HourGlass;
+    emit Changed();
+    const auto done = qScopeGuard([this] {
+        Cursor = TCursor::Default;
+        emit Changed();
+    });
+    // Evaluated as if just measured, but neither logged nor handed to Lumora.
+    std::exception_ptr evaluationFailure;
+    for (TDataPoints& curve : ASeries->Curves) {
+        FQLXMeasurementSeries.push_back(EvaluatedMeasurement(std::move(curve), evaluationFailure));
+        AddMeasurementToSummary();
+    }
+    FStoredSeriesSource = ASeries->Source;
+    FStoredSeriesFolder = ASeries->Folder;
+    const int count = int(FQLXMeasurementSeries.size());
+    UpDownMeasurementSelection.Max = count;
+    UpDownMeasurementSelection.Position = count;
+    UpDownMeasurementSelection.Enabled = true;
+    BitBtnClearMeasurements.Enabled = true;
+    BitBtnTransmitToLumora.Enabled = false;
+    BitBtnOpenSeries.Enabled = false;
+    // As during a measured series, device and configuration stay closed.
+    SetPanelCollapsed(TCategoryPanel::DeviceControl, true);
+    SetPanelCollapsed(TCategoryPanel::Configuration, true);
+    ShowSelectedMeasurement();
+    UpdateSeriesStatistics();
+    if (evaluationFailure)
+        std::rethrow_exception(evaluationFailure);
+}
+
+bool TQLXStudioMainForm::RefusedForStoredSeries()
+{
+    if (FStoredSeriesSource.isEmpty())
+        return false;
+    ShowMessage(QStringLiteral("The series shown was read from experiment logs. Please clear it before measuring."),
+                MessageIcon::Information, MessageButtons::OK);
+    return true;
+}
+
+} // namespace qlx::studio
