@@ -38,8 +38,11 @@ TSeriesReportContent SeriesReportContent(const TQLXMeasurementSeries& ASeries,
 
     const std::vector<TResultValueColumn> columns = ResultValueColumns(evaluation);
     content.ResultHeadings += QStringLiteral("Fruit");
+    // Name and unit on lines of their own, so narrow columns break between them.
     for (const TResultValueColumn& column : columns)
-        content.ResultHeadings += column.Heading();
+        content.ResultHeadings += column.ValueUnit.isEmpty()
+            ? column.Label
+            : QStringLiteral("%1\n[%2]").arg(column.Label, column.ValueUnit);
     for (std::size_t k = 0; k < ASeries.size(); ++k) {
         QStringList row{QString::number(k + 1)};
         for (const TResultValueColumn& column : columns)

@@ -78,8 +78,8 @@ TEST_F(SeriesTest, TheReportHoldsTheSeriesItsConfigurationAndLumorasCodes)
     EXPECT_EQ(report.Header, header);
     ASSERT_EQ(report.Curves.size(), 2u);
     EXPECT_EQ(report.Curves[1].size(), 33u);
-    EXPECT_EQ(report.ResultHeadings, QStringList({"Fruit", "Max. force [kg]", "Deflection to max. [mm]",
-                                                  "Slope to max. [kg/mm]", "Total slope [kg/mm]"}));
+    EXPECT_EQ(report.ResultHeadings, QStringList({"Fruit", "Max. force\n[kg]", "Deflection to max.\n[mm]",
+                                                  "Slope to max.\n[kg/mm]", "Total slope\n[kg/mm]"}));
     ASSERT_EQ(report.ResultRows.size(), 2u);
     EXPECT_EQ(report.ResultRows[1].mid(0, 3), QStringList({"2", "4.40", "11.00"}));
     ASSERT_EQ(report.StatisticsRows.size(), 4u);

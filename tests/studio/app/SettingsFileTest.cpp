@@ -1,5 +1,6 @@
 // The settings file on disk and the messages the user sees about it.
 #include "studio/app/SettingsFileActions.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordingMessagePresenter.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -7,9 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace qlx::studio::test {
@@ -146,27 +145,7 @@ TEST_F(SettingsFileTest, AMissingFileIsNoFailure)
     EXPECT_FALSE(settings.LoadFailed());
 }
 
-// A full disk, as the file system reports it: writes beyond a size fail.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
-};
+using qlx::test::FileSizeLimit;
 
 TEST_F(SettingsFileTest, AFailedWriteLeavesTheOldFileWhole)
 {

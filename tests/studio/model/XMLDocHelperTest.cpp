@@ -1,12 +1,11 @@
 #include "studio/model/UXMLDocHelper.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace qlx::studio::test {
@@ -104,15 +103,11 @@ TEST(XMLDocHelper, FailedSaveLeavesTheOldFileAndSaysWhy)
     const QString path = dir.filePath(QStringLiteral("kept.xml"));
     writeFile(path, "<Old/>");
     XMLDocHelper::AddAttributeToXMLNode(doc->document_element(), QStringLiteral("Big"), QString(4096, u'x'));
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previousLimit{};
-    getrlimit(RLIMIT_FSIZE, &previousLimit);
-    rlimit smallLimit = previousLimit;
-    smallLimit.rlim_cur = 1024;
-    setrlimit(RLIMIT_FSIZE, &smallLimit);
-    const bool saved = XMLDocHelper::SaveXMLDocumentToFile(*doc, path, error);
-    setrlimit(RLIMIT_FSIZE, &previousLimit);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved = true;
+    {
+        const qlx::test::FileSizeLimit full(1024);
+        saved = XMLDocHelper::SaveXMLDocumentToFile(*doc, path, error);
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(readFile(path), QByteArray("<Old/>"));

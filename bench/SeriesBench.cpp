@@ -1,0 +1,119 @@
+// What the user waits for with a whole series: the statistics after each
+// fruit (1000 fruits, three evaluations), a stored series read back and
+// evaluated again (100 logs of 2000 points, the files in the page cache), and
+// the PDF report of 100 fruits.
+
+#include "bench/FruitCurve.h"
+#include "studio/app/ExperimentLogFiles.h"
+#include "studio/app/ExperimentLogReader.h"
+#include "studio/app/SeriesReport.h"
+#include "studio/app/SeriesStatistics.h"
+#include "studio/model/UQLXMaxForceMeasurementEvaluation.h"
+#include "studio/model/UQLXMeasurement.h"
+#include "studio/model/UQLXMeasurementConfiguration.h"
+#include "studio/model/UQLXMeasurementSlopeToMaxEvaluation.h"
+#include "studio/model/UQLXMeasurementTotalSlopeEvaluation.h"
+#include "studio/ui/SeriesReportPdf.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace qlx::studio;
+using qlx::bench::fruitCurve;
+
+// The three built-in evaluations, as a configuration holds them.
+TQLXMeasurementConfiguration Configuration()
+{
+    TQLXMeasurementConfiguration configuration;
+    TQLXMeasurementEvaluationConfiguration& evaluation = configuration.MeasurementEvaluation();
+    evaluation.SetName(QStringLiteral("Apple"));
+    evaluation.SetDisplacementResolution(dr001);
+    evaluation.Evaluations() = {std::make_shared<TQLXMaxForceMeasurementEvaluation>(),
+                                std::make_shared<TQLXMeasurementSlopeToMaxEvaluation>(),
+                                std::make_shared<TQLXMeasurementTotalSlopeEvaluation>()};
+    return configuration;
+}
+
+// Fruit k: the benchmark curve, its force scaled so that values differ.
+std::unique_ptr<TQLXMeasurement> Fruit(const TQLXMeasurementConfiguration& AConfiguration, int k,
+                                       TDataPointsRef ACurve = fruitCurve())
+{
+    auto points = std::make_shared<TDataPoints>(*ACurve);
+    for (TDataPoint& point : *points)
+        point.Force *= 1.0f + 0.001f * float(k % 97);
+    auto measurement = std::make_unique<TQLXMeasurement>(points);
+    for (const auto& evaluation : AConfiguration.MeasurementEvaluation().Evaluations())
+        measurement->AddEvaluation(evaluation->Clone());
+    return measurement;
+}
+
+void BM_StatisticsOf1000FruitsWith3Evaluations(benchmark::State& state)
+{
+    const TQLXMeasurementConfiguration configuration = Configuration();
+    const TDataPointsRef curve = fruitCurve();
+    TQLXMeasurementSeries series;
+    for (int k = 0; k < 1000; ++k)
+        series.push_back(Fruit(configuration, k, curve));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SeriesStatistics(series, configuration.MeasurementEvaluation()));
+}
+BENCHMARK(BM_StatisticsOf1000FruitsWith3Evaluations)->Unit(benchmark::kMicrosecond);
+
+void BM_ReanalysisOf100LogsOf2000Points(benchmark::State& state)
+{
+    const TQLXMeasurementConfiguration configuration = Configuration();
+    QTemporaryDir folder;
+    const QDateTime start(QDate(2024, 1, 31), QTime(14, 23, 5));
+    for (int k = 0; k < 100; ++k)
+        WriteExperimentLog(ExperimentLogFileName(folder.path() + u'/', start.addSecs(k), QStringLiteral("Apple")),
+                           Fruit(configuration, k)->GetProtocol());
+    for (auto _ : state) {
+        // As the main window does it: list, read, evaluate with the active configuration.
+        std::optional<TStoredSeries> stored = ReadExperimentLogs(ExperimentLogsInFolder(folder.path()));
+        TQLXMeasurementSeries series;
+        for (TDataPoints& curve : stored->Curves) {
+            auto measurement = std::make_unique<TQLXMeasurement>(std::make_shared<const TDataPoints>(std::move(curve)));
+            for (const auto& evaluation : configuration.MeasurementEvaluation().Evaluations())
+                measurement->AddEvaluation(evaluation->Clone());
+            series.push_back(std::move(measurement));
+        }
+        if (series.size() != 100 || !stored->Failures.isEmpty())
+            state.SkipWithError("the logs were not read back");
+    }
+}
+BENCHMARK(BM_ReanalysisOf100LogsOf2000Points)->Unit(benchmark::kMillisecond);
+
+void BM_ReportOf100Fruits(benchmark::State& state)
+{
+    const TQLXMeasurementConfiguration configuration = Configuration();
+    const TDataPointsRef curve = fruitCurve();
+    TQLXMeasurementSeries series;
+    for (int k = 0; k < 100; ++k)
+        series.push_back(Fruit(configuration, k, curve));
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        // The content is made after the save dialog, so it counts.
+        const TSeriesReportContent content = SeriesReportContent(
+            series, configuration,
+            {QDateTime::currentDateTime(), QStringList{"OBJDET_O_CODE=D17", "OBJTIMDET_T_CODE=08:15"}, QString()});
+        ui::WriteSeriesReportPdf(folder.filePath(QStringLiteral("report.pdf")), content);
+    }
+}
+BENCHMARK(BM_ReportOf100Fruits)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
