@@ -3,8 +3,10 @@
 #include "studio/app/UMeasurementEvaluationConfigurationForm.h"
 #include "studio/ui/DialogBands.h"
 #include "studio/ui/FocusExit.h"
+#include "studio/ui/SwitchButton.h"
 
 #include <QButtonGroup>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -46,6 +48,22 @@ void fillList(QListWidget* AList, const TListBoxControl& AState)
         AList->setCurrentRow(AState.ItemIndex);
 }
 
+// Calibri with 16-pixel characters, or Carlito, its metric twin. Where
+// neither is installed the desktop's font stays: a wider face at 16 pixels
+// would not fit the evaluation captions into the lists.
+QFont EditorFont(QFont ADesktopFont)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : {QStringLiteral("Calibri"), QStringLiteral("Carlito")}) {
+        if (installed.contains(family)) {
+            ADesktopFont.setFamily(family);
+            ADesktopFont.setPixelSize(16);
+            break;
+        }
+    }
+    return ADesktopFont;
+}
+
 } // namespace
 
 MeasurementEvaluationConfigurationDialog::MeasurementEvaluationConfigurationDialog(
@@ -54,10 +72,7 @@ MeasurementEvaluationConfigurationDialog::MeasurementEvaluationConfigurationDial
     , FForm(AForm)
 {
     setObjectName(QStringLiteral("MeasurementEvaluationConfigurationForm"));
-    QFont font = this->font();
-    font.setFamilies({QStringLiteral("Calibri"), QStringLiteral("Carlito")});
-    font.setPixelSize(16);
-    setFont(font);
+    setFont(EditorFont(font()));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -142,11 +157,7 @@ QWidget* MeasurementEvaluationConfigurationDialog::buildSettings()
 QPushButton* MeasurementEvaluationConfigurationDialog::resolutionButton(const QString& AName, const QString& ACaption,
                                                                          TSpeedButtonControl& AState)
 {
-    auto* button = new QPushButton(ACaption);
-    button->setObjectName(AName);
-    button->setCheckable(true);
-    button->setAutoDefault(false);
-    button->setFixedSize(56, 44);
+    QPushButton* button = SwitchButton(AName, ACaption, {}, {56, 44});
     connect(button, &QPushButton::clicked, this,
             [this, &AState] { forward([this, &AState] { FForm.SpeedBtnDisplacementResolutionClick(AState); }); });
     FResolutionButtons.append({button, &AState});
@@ -276,10 +287,7 @@ void MeasurementEvaluationConfigurationDialog::refresh()
         const QSignalBlocker blocker(MemoComment);
         MemoComment->setPlainText(comment);
     }
-    for (const auto& [button, state] : FResolutionButtons) {
-        button->setChecked(state->Down);
-        button->setEnabled(state->Enabled);
-    }
+    RenderSwitches(FResolutionButtons);
     fillList(ListBoxAvailableEvaluations, FForm.ListBoxAvailableEvaluations);
     fillList(ListBoxAddedEvaluations, FForm.ListBoxAddedEvaluations);
     ListViewEvaluationParameterInformation->clear();

@@ -3,6 +3,8 @@
 // logic and forwards every action of the user to its handlers. Created for
 // one modal showing by QtConfigurationEditor.
 
+#include "studio/ui/SwitchButton.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -16,7 +18,6 @@ class QTreeWidget;
 namespace qlx::studio {
 
 class TMeasurementEvaluationConfigurationForm;
-struct TSpeedButtonControl;
 
 class MeasurementEvaluationConfigurationDialog : public QDialog {
     Q_OBJECT
@@ -47,7 +48,7 @@ private:
     TMeasurementEvaluationConfigurationForm& FForm;
     QLineEdit* EdtConfigurationName = nullptr;
     QPlainTextEdit* MemoComment = nullptr;
-    QList<QPair<QPushButton*, const TSpeedButtonControl*>> FResolutionButtons;
+    TSwitchList FResolutionButtons;
     QListWidget* ListBoxAvailableEvaluations = nullptr;
     QListWidget* ListBoxAddedEvaluations = nullptr;
     QTreeWidget* ListViewEvaluationParameterInformation = nullptr;
