@@ -1,17 +1,12 @@
 #include "studio/ui/LoggingFrameWidget.h"
 
-#include "studio/app/ULoggingFrame.h"
 #include "studio/ui/PathLabel.h"
-#include "studio/ui/SwitchButton.h"
-
 
 namespace qlx::studio {
-LoggingFrameWidget::LoggingFrameWidget(TLoggingFrame& AFrame, QWidget* AParent)
-    : QWidget(AParent), FFrame(AFrame)
-{
-    setObjectName(QStringLiteral("LoggingFrame"));
-    setFixedSize(511, 297);
 
+LoggingFrameWidget::LoggingFrameWidget(TLoggingFrame& AFrame, QWidget* AParent)
+    : SettingsPage(AFrame, QStringLiteral("LoggingFrame"), AParent)
+{
     PlacedLabel(this, QStringLiteral("LblLoggingDirectoryDesc"), QStringLiteral("Logging directory:"), {16, 14});
     LblLoggingDirectory = new PathLabel(QStringLiteral("LblLoggingDirectory"), 393, [this] {
         FFrame.LblLoggingDirectoryClick();
@@ -48,17 +43,6 @@ LoggingFrameWidget::LoggingFrameWidget(TLoggingFrame& AFrame, QWidget* AParent)
               QStringLiteral("Split batches into folders according to their delivery code"), {342, 120},
               FFrame.SpeedButtonSplitBatchesWithDeliveryCode, &TLoggingFrame::SwitchSplitBatches);
     refresh();
-}
-
-void LoggingFrameWidget::addSwitch(const QString& AName, const QString& ACaption, const QString& AHint,
-                                   QPoint APosition, TSpeedButtonControl& AState,
-                                   void (TLoggingFrame::*AHandler)(TSpeedButtonControl&))
-{
-    QPushButton* button = PlacedSwitch(this, AName, ACaption, AHint, APosition, [this, &AState, AHandler] {
-        (FFrame.*AHandler)(AState);
-        refresh();
-    });
-    FSwitches.append({button, &AState});
 }
 
 void LoggingFrameWidget::refresh()

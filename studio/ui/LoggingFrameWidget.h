@@ -2,27 +2,19 @@
 // The "Logging" page (511 x 297): renders a TLoggingFrame and forwards the
 // clicks of its buttons and of the logging path.
 
-#include "studio/ui/SwitchButton.h"
-
-#include <QWidget>
-
+#include "studio/app/ULoggingFrame.h"
+#include "studio/ui/SettingsPage.h"
 
 namespace qlx::studio {
 
 class PathLabel;
-class TLoggingFrame;
 
-class LoggingFrameWidget final : public QWidget {
+class LoggingFrameWidget final : public SettingsPage<TLoggingFrame> {
 public:
     explicit LoggingFrameWidget(TLoggingFrame& AFrame, QWidget* AParent = nullptr);
-    void refresh();
+    void refresh() override;
 
 private:
-    void addSwitch(const QString& AName, const QString& ACaption, const QString& AHint, QPoint APosition,
-                   TSpeedButtonControl& AState, void (TLoggingFrame::*AHandler)(TSpeedButtonControl&));
-
-    TLoggingFrame& FFrame;
-    TSwitchList FSwitches;
     PathLabel* LblLoggingDirectory = nullptr;
 };
 

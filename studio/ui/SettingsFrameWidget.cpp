@@ -1,17 +1,14 @@
 #include "studio/ui/SettingsFrameWidget.h"
 
-#include "studio/app/USettingsFrame.h"
 #include "studio/ui/PathLabel.h"
-#include "studio/ui/SwitchButton.h"
 
+#include <QLabel>
 
 namespace qlx::studio {
-SettingsFrameWidget::SettingsFrameWidget(TSettingsFrame& AFrame, QWidget* AParent)
-    : QWidget(AParent), FFrame(AFrame)
-{
-    setObjectName(QStringLiteral("SettingsFrame"));
-    setFixedSize(511, 297);
 
+SettingsFrameWidget::SettingsFrameWidget(TSettingsFrame& AFrame, QWidget* AParent)
+    : SettingsPage(AFrame, QStringLiteral("SettingsFrame"), AParent)
+{
     PlacedLabel(this, QStringLiteral("LblApplicationDataDirectory"), QStringLiteral("Application data directory"),
                 {16, 14});
     addSwitch(QStringLiteral("SpeedButtonSharedApplicationDataDirectory"), QStringLiteral("Shared"),
@@ -37,17 +34,6 @@ SettingsFrameWidget::SettingsFrameWidget(TSettingsFrame& AFrame, QWidget* AParen
               QStringLiteral("Switch showing of linear regression off"), {87, 148},
               FFrame.SpeedButtonShowLinearRegressionOff, &TSettingsFrame::SwitchShowLinearRegression);
     refresh();
-}
-
-void SettingsFrameWidget::addSwitch(const QString& AName, const QString& ACaption, const QString& AHint,
-                                    QPoint APosition, TSpeedButtonControl& AState,
-                                    void (TSettingsFrame::*AHandler)(TSpeedButtonControl&))
-{
-    QPushButton* button = PlacedSwitch(this, AName, ACaption, AHint, APosition, [this, &AState, AHandler] {
-        (FFrame.*AHandler)(AState);
-        refresh();
-    });
-    FSwitches.append({button, &AState});
 }
 
 void SettingsFrameWidget::refresh()

@@ -2,28 +2,21 @@
 // The "Settings" page (511 x 297): renders a TSettingsFrame and forwards
 // the clicks of its switch buttons.
 
-#include "studio/ui/SwitchButton.h"
-
-#include <QWidget>
+#include "studio/app/USettingsFrame.h"
+#include "studio/ui/SettingsPage.h"
 
 class QLabel;
 
 namespace qlx::studio {
 
 class PathLabel;
-class TSettingsFrame;
 
-class SettingsFrameWidget final : public QWidget {
+class SettingsFrameWidget final : public SettingsPage<TSettingsFrame> {
 public:
     explicit SettingsFrameWidget(TSettingsFrame& AFrame, QWidget* AParent = nullptr);
-    void refresh();
+    void refresh() override;
 
 private:
-    void addSwitch(const QString& AName, const QString& ACaption, const QString& AHint, QPoint APosition,
-                   TSpeedButtonControl& AState, void (TSettingsFrame::*AHandler)(TSpeedButtonControl&));
-
-    TSettingsFrame& FFrame;
-    TSwitchList FSwitches;
     QLabel* LblCustomApplicationDataDirectoryDesc = nullptr;
     PathLabel* LblCustomApplicationDataDirectory = nullptr;
 };
