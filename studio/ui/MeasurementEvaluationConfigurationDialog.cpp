@@ -94,6 +94,13 @@ MeasurementEvaluationConfigurationDialog::MeasurementEvaluationConfigurationDial
     refresh();
 }
 
+// The controls lose the focus while the window is taken apart; by then
+// nothing may reach the logic.
+MeasurementEvaluationConfigurationDialog::~MeasurementEvaluationConfigurationDialog()
+{
+    qDeleteAll(FFocusExits);
+}
+
 QWidget* MeasurementEvaluationConfigurationDialog::buildSettings()
 {
     auto* panel = new QWidget;
@@ -109,7 +116,7 @@ QWidget* MeasurementEvaluationConfigurationDialog::buildSettings()
         FForm.EdtConfigurationName.Text = text;
         forward([this] { FForm.EdtConfigurationNameChange(); });
     });
-    new FocusExit(EdtConfigurationName, [this] {
+    FFocusExits << new FocusExit(EdtConfigurationName, [this] {
         if (FForm.ModalResult == TModalResult::None)
             forward([this] { FForm.EdtConfigurationNameExit(); });
     });
@@ -119,7 +126,7 @@ QWidget* MeasurementEvaluationConfigurationDialog::buildSettings()
     MemoComment->setFixedHeight(64);
     connect(MemoComment, &QPlainTextEdit::textChanged, this,
             [this] { FForm.MemoComment.Lines = MemoComment->toPlainText().split(u'\n'); });
-    new FocusExit(MemoComment, [this] {
+    FFocusExits << new FocusExit(MemoComment, [this] {
         if (FForm.ModalResult == TModalResult::None)
             forward([this] { FForm.MemoCommentExit(); });
     });
@@ -186,12 +193,15 @@ QWidget* MeasurementEvaluationConfigurationDialog::buildEvaluationLists()
     auto* moves = new QVBoxLayout;
     moves->setSpacing(8);
     moves->addStretch(1);
-    const auto move = [&](const QString& name, const QString& text, void (TMeasurementEvaluationConfigurationForm::*handler)()) {
+    // std::invoke rather than (FForm.*handler)(): GCC 12's vptr check of
+    // that form reads a stale stack address under the sanitizers.
+    const auto move = [this, moves](const QString& name, const QString& text,
+                                    void (TMeasurementEvaluationConfigurationForm::*handler)()) {
         auto* button = new QPushButton(text);
         button->setObjectName(name);
         button->setAutoDefault(false);
         button->setFixedSize(40, 32);
-        connect(button, &QPushButton::clicked, this, [this, handler] { forward([this, handler] { (FForm.*handler)(); }); });
+        connect(button, &QPushButton::clicked, this, [this, handler] { forward([this, handler] { std::invoke(handler, FForm); }); });
         moves->addWidget(button);
     };
     move(QStringLiteral("BitBtnAddEvaluation"), QStringLiteral("+"),

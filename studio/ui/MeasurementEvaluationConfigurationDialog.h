@@ -24,6 +24,7 @@ class MeasurementEvaluationConfigurationDialog : public QDialog {
 public:
     explicit MeasurementEvaluationConfigurationDialog(TMeasurementEvaluationConfigurationForm& AForm,
                                                       QWidget* AOwner = nullptr);
+    ~MeasurementEvaluationConfigurationDialog() override;
 
     // Re-reads the whole state of the logic.
     void refresh();
@@ -46,6 +47,7 @@ private:
     void selectRefusedName();
 
     TMeasurementEvaluationConfigurationForm& FForm;
+    QList<QObject*> FFocusExits;
     QLineEdit* EdtConfigurationName = nullptr;
     QPlainTextEdit* MemoComment = nullptr;
     TSwitchList FResolutionButtons;

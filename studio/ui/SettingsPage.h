@@ -5,6 +5,7 @@
 #include "studio/ui/SwitchButton.h"
 
 #include <QWidget>
+#include <functional>
 
 namespace qlx::studio {
 
@@ -28,7 +29,9 @@ protected:
                    TSpeedButtonControl& AState, void (TFrame::*AHandler)(TSpeedButtonControl&))
     {
         QPushButton* button = PlacedSwitch(this, AName, ACaption, AHint, APosition, [this, &AState, AHandler] {
-            (FFrame.*AHandler)(AState);
+            // Not (FFrame.*AHandler)(AState): GCC 12's vptr check of that
+            // form reads a stale stack address under the sanitizers.
+            std::invoke(AHandler, FFrame, AState);
             refresh();
         });
         FSwitches.append({button, &AState});
