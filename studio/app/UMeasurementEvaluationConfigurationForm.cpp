@@ -1,6 +1,7 @@
 #include "studio/app/UMeasurementEvaluationConfigurationForm.h"
 
 #include "common/MessageSeam.h"
+#include "studio/app/EvaluationCopy.h"
 #include "studio/model/UClassRegister.h"
 
 #include <QLocale>
@@ -9,17 +10,6 @@
 namespace qlx::studio {
 namespace {
 
-// A clone that keeps the caption and parameter values of its source, which
-// a plain clone drops: editing and saving must not lose them.
-IQLXMeasurementEvaluationPtr CopyEvaluation(const IQLXMeasurementEvaluation& AEvaluation)
-{
-    IQLXMeasurementEvaluationPtr copy = AEvaluation.Clone();
-    copy->SetCaption(AEvaluation.GetCaption());
-    for (const TQLXMeasurementEvaluationParameter& parameter : AEvaluation.GetParameters())
-        copy->SetParameter(parameter.ParamName, parameter.ParamValue);
-    return copy;
-}
-
 // Name, comment, spacing and a fresh copy of every evaluation.
 void CopyConfiguration(TQLXMeasurementEvaluationConfiguration& ATarget,
                        const TQLXMeasurementEvaluationConfiguration& ASource)
@@ -27,7 +17,7 @@ void CopyConfiguration(TQLXMeasurementEvaluationConfiguration& ATarget,
     std::vector<IQLXMeasurementEvaluationPtr> copies;
     copies.reserve(ASource.Evaluations().size());
     for (const IQLXMeasurementEvaluationPtr& evaluation : ASource.Evaluations())
-        copies.push_back(CopyEvaluation(*evaluation));
+        copies.push_back(CloneWithCaptionAndParameters(*evaluation));
     ATarget.SetName(ASource.Name());
     ATarget.SetComment(ASource.Comment());
     ATarget.SetDisplacementResolution(ASource.DisplacementResolution());
