@@ -29,6 +29,17 @@ std::optional<QString> QtFolderPicker::PickFolder(const QString& ATitle, const Q
     return chosenFile(dialog);
 }
 
+std::optional<QStringList> QtOpenFilesDialog::PickOpenFileNames(const QString& ATitle, const QString& AFilter,
+                                                              const QString& AStartFolder)
+{
+    QFileDialog dialog(FParent, ATitle, AStartFolder, AFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles();
+}
+
 std::optional<QString> QtSaveFileDialog::PickSaveFileName(const QString& ATitle, const QString& ADefaultFileName,
                                                           const QString& AFilter, const QString& AStartFolder)
 {

@@ -21,6 +21,16 @@ private:
     QPointer<QWidget> FParent;
 };
 
+class QtOpenFilesDialog final : public IOpenFilesDialog {
+public:
+    explicit QtOpenFilesDialog(QWidget* AParent = nullptr) : FParent(AParent) {}
+    std::optional<QStringList> PickOpenFileNames(const QString& ATitle, const QString& AFilter,
+                                                 const QString& AStartFolder) override;
+
+private:
+    QPointer<QWidget> FParent;
+};
+
 class QtSaveFileDialog final : public ISaveFileDialog {
 public:
     explicit QtSaveFileDialog(QWidget* AParent = nullptr) : FParent(AParent) {}

@@ -74,3 +74,33 @@ TEST_F(FileDialogsTest, SaveDialogOffersTheDefaultNameAndAddsItsExtension)
     whileShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(saver.PickSaveFileName(QStringLiteral("Export"), QStringLiteral("a.csv"), {}, folder.path()));
 }
+
+TEST_F(FileDialogsTest, OpenDialogReturnsEveryChosenFileOrNone)
+{
+    for (const char* name : {"a.log", "b.log"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    QtOpenFilesDialog opener;
+    QString title, start;
+    QStringList filters;
+    whileShown<QFileDialog>([&](QFileDialog& dialog) {
+        title = dialog.windowTitle();
+        start = dialog.directory().absolutePath();
+        filters = dialog.nameFilters();
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
+        dialog.selectFile(QStringLiteral("\"a.log\" \"b.log\""));
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    const std::optional<QStringList> chosen = opener.PickOpenFileNames(
+        QStringLiteral("Logs"), QStringLiteral("Experiment logs (*.log);;All files (*)"), folder.path());
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, QStringList({folder.filePath("a.log"), folder.filePath("b.log")}));
+    EXPECT_EQ(title, "Logs");
+    EXPECT_EQ(start, QDir(folder.path()).absolutePath());
+    EXPECT_EQ(filters, QStringList({"Experiment logs (*.log)", "All files (*)"}));
+
+    whileShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
+    EXPECT_FALSE(opener.PickOpenFileNames(QStringLiteral("Logs"), {}, folder.path()));
+}

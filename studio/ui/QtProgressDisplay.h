@@ -1,0 +1,31 @@
+#pragma once
+// Progress of a long operation in a window-modal progress dialog over the
+// window, shown once the operation has taken a moment; its "Cancel" asks
+// the operation to stop.
+
+#include "studio/app/IProgressDisplay.h"
+
+#include <QPointer>
+#include <QProgressDialog>
+#include <memory>
+
+namespace qlx::studio::ui {
+
+class QtProgressDisplay final : public IProgressDisplay {
+public:
+    // The dialog comes up when the operation takes longer than this.
+    static constexpr int ShowAfterMs = 400;
+
+    explicit QtProgressDisplay(QWidget* AParent = nullptr) : FParent(AParent) {}
+    void SetParent(QWidget* AParent) { FParent = AParent; }
+    bool ShowProgress(const QString& ATitle, int ADone, int ATotal) override;
+    void HideProgress() override;
+
+    QProgressDialog* Dialog() const { return FDialog.get(); }
+
+private:
+    QPointer<QWidget> FParent;
+    std::unique_ptr<QProgressDialog> FDialog;
+};
+
+} // namespace qlx::studio::ui
