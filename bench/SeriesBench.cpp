@@ -37,6 +37,15 @@ TQLXMeasurementConfiguration Configuration()
     return configuration;
 }
 
+// A measurement of the curve with the configuration's evaluations run on it.
+std::unique_ptr<TQLXMeasurement> Evaluated(const TQLXMeasurementConfiguration& AConfiguration, TDataPointsRef ACurve)
+{
+    auto measurement = std::make_unique<TQLXMeasurement>(std::move(ACurve));
+    for (const auto& evaluation : AConfiguration.MeasurementEvaluation().Evaluations())
+        measurement->AddEvaluation(evaluation->Clone());
+    return measurement;
+}
+
 // Fruit k: the benchmark curve, its force scaled so that values differ.
 std::unique_ptr<TQLXMeasurement> Fruit(const TQLXMeasurementConfiguration& AConfiguration, int k,
                                        TDataPointsRef ACurve = fruitCurve())
@@ -44,10 +53,7 @@ std::unique_ptr<TQLXMeasurement> Fruit(const TQLXMeasurementConfiguration& AConf
     auto points = std::make_shared<TDataPoints>(*ACurve);
     for (TDataPoint& point : *points)
         point.Force *= 1.0f + 0.001f * float(k % 97);
-    auto measurement = std::make_unique<TQLXMeasurement>(points);
-    for (const auto& evaluation : AConfiguration.MeasurementEvaluation().Evaluations())
-        measurement->AddEvaluation(evaluation->Clone());
-    return measurement;
+    return Evaluated(AConfiguration, std::move(points));
 }
 
 void BM_StatisticsOf1000FruitsWith3Evaluations(benchmark::State& state)
@@ -74,12 +80,8 @@ void BM_ReanalysisOf100LogsOf2000Points(benchmark::State& state)
         // As the main window does it: list, read, evaluate with the active configuration.
         std::optional<TStoredSeries> stored = ReadExperimentLogs(ExperimentLogsInFolder(folder.path()));
         TQLXMeasurementSeries series;
-        for (TDataPoints& curve : stored->Curves) {
-            auto measurement = std::make_unique<TQLXMeasurement>(std::make_shared<const TDataPoints>(std::move(curve)));
-            for (const auto& evaluation : configuration.MeasurementEvaluation().Evaluations())
-                measurement->AddEvaluation(evaluation->Clone());
-            series.push_back(std::move(measurement));
-        }
+        for (TDataPoints& curve : stored->Curves)
+            series.push_back(Evaluated(configuration, std::make_shared<const TDataPoints>(std::move(curve))));
         if (series.size() != 100 || !stored->Failures.isEmpty())
             state.SkipWithError("the logs were not read back");
     }
