@@ -1,6 +1,5 @@
 #include "studio/ui/QtFileDialogs.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -14,7 +13,7 @@ std::optional<QString> chosenFile(QFileDialog& dialog)
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())
         return std::nullopt;
-    return QDir::toNativeSeparators(chosen.first());
+    return chosen.first();
 }
 
 } // namespace

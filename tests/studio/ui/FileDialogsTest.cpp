@@ -1,5 +1,6 @@
 // The Qt file dialogs behind the seam, answered on the offscreen platform.
 #include "studio/ui/QtFileDialogs.h"
+#include "tests/support/QStringPrinter.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
@@ -79,7 +80,7 @@ TEST_F(FileDialogsTest, SaveDialogOffersTheDefaultNameAndAddsItsExtension)
         saver.PickSaveFileName(QStringLiteral("Export"), QStringLiteral("summary.csv"),
                                QStringLiteral("CSV files (*.csv)"), folder.path());
     ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(*chosen, QDir::toNativeSeparators(folder.filePath(QStringLiteral("series.csv"))));
+    EXPECT_EQ(*chosen, folder.filePath(QStringLiteral("series.csv")));
     EXPECT_EQ(filters, QStringList{"CSV files (*.csv)"});
     EXPECT_EQ(QFileInfo(offered).fileName(), "summary.csv");
 
