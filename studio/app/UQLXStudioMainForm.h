@@ -6,6 +6,7 @@
 // The Qt window renders the control fields after Changed() and forwards the
 // user's actions to the handlers.
 
+#include "common/Clock.h"
 #include "studio/app/KnownFolders.h"
 #include "studio/app/MainFormControls.h"
 #include "studio/model/QLXTypes.h"
@@ -56,7 +57,7 @@ struct TQLXStudioMainFormParts {
     QString AppVersion;               // four numbers, e.g. 11.8.18.0
     QStringList Arguments;            // the command line, program name first
     TKnownFolders Folders = PlatformKnownFolders();
-    std::function<QDateTime()> Now = &QDateTime::currentDateTime; // local time
+    TClock Now = SystemClock; // local time
 };
 
 class TQLXStudioMainForm : public QObject {
@@ -237,7 +238,7 @@ private:
     ISummaryChart& FChartSummary;
     IMainFormExchange& FExchange;
     IMainFormLogging& FLogging;
-    std::function<QDateTime()> FNow;
+    TClock FNow;
     bool FShown = false;
     bool FTerminated = false;
     // Notifications still queued for the user-interface thread check this

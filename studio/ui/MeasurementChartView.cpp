@@ -8,7 +8,7 @@
 namespace qlx::studio::ui {
 
 MeasurementChartView::MeasurementChartView(QWidget* AParent)
-    : XYChartView(QStringLiteral("ChartMeasurement"), AParent)
+    : XYChartView(QStringLiteral("ChartMeasurement"), false, AParent)
 {
     setAccessibleName(tr("Measurement chart"));
     setAccessibleDescription(tr("Force over deflection of the selected measurement with its regression lines; "

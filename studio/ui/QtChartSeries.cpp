@@ -1,5 +1,7 @@
 #include "studio/ui/QtChartSeries.h"
 
+#include "studio/ui/CurveSimplification.h"
+
 #include <QLineSeries>
 #include <QTimer>
 #include <cmath>
@@ -44,7 +46,7 @@ void QtChartSeries::flush()
         return;
     FDirty = false;
     FShown = FPending;
-    FSeries->replace(FShown);
+    FSeries->replace(SimplifiedForDrawing(FShown));
     if (!FShown.isEmpty()) {
         FExtent = {FShown.front().x(), FShown.front().x(), FShown.front().y(), FShown.front().y()};
         for (const QPointF& point : FShown) {

@@ -7,7 +7,7 @@
 namespace qlx::studio::ui {
 
 SummaryChartView::SummaryChartView(QWidget* AParent)
-    : XYChartView(QStringLiteral("ChartSummary"), AParent)
+    : XYChartView(QStringLiteral("ChartSummary"), true, AParent)
 {
     setAccessibleName(tr("Summary chart"));
     setAccessibleDescription(tr("One line per measurement of the series; click a line or its legend entry to "

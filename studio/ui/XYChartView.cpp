@@ -5,13 +5,14 @@
 
 namespace qlx::studio::ui {
 
-XYChartView::XYChartView(const QString& AObjectName, QWidget* AParent)
+XYChartView::XYChartView(const QString& AObjectName, bool AAxesOnlyGrow, QWidget* AParent)
     : QChartView(AParent)
     , FAxisX(new QValueAxis)
     , FAxisY(new QValueAxis)
+    , FAxesOnlyGrow(AAxesOnlyGrow)
 {
     setObjectName(AObjectName);
-    setRenderHint(QPainter::Antialiasing);
+    setRenderHint(QPainter::Antialiasing, false);
     QChart* plot = chart();
     plot->setTitle(QString());
     plot->setMargins(QMargins(4, 4, 4, 4));
@@ -73,6 +74,12 @@ void XYChartView::fitAxes()
     }
     wanted.maxX = std::max(wanted.maxX, wanted.minX + 1.0);
     wanted.maxY = std::max(wanted.maxY, wanted.minY + 0.1);
+    if (FAxesOnlyGrow && !FLines.empty()) {
+        wanted.minX = std::min(wanted.minX, FFitted.minX);
+        wanted.maxX = std::max(wanted.maxX, FFitted.maxX);
+        wanted.minY = std::min(wanted.minY, FFitted.minY);
+        wanted.maxY = std::max(wanted.maxY, FFitted.maxY);
+    }
     if (wanted == FFitted)
         return; // the other lines need no new layout
     FFitted = wanted;

@@ -16,7 +16,10 @@ namespace qlx::studio::ui {
 class XYChartView : public QChartView {
     Q_OBJECT
 public:
-    explicit XYChartView(const QString& AObjectName, QWidget* AParent = nullptr);
+    // AAxesOnlyGrow: the axes keep their range while lines come and only
+    // widen for a line beyond it (until the last line is removed), so a new
+    // line does not make all others be laid out anew.
+    XYChartView(const QString& AObjectName, bool AAxesOnlyGrow, QWidget* AParent = nullptr);
 
     // Hands every collected point to its series now.
     void flush();
@@ -33,6 +36,7 @@ private:
     QValueAxis* FAxisY;
     std::vector<std::unique_ptr<QtChartSeries>> FLines;
     ChartExtent FFitted{0, 1, 0, 1};
+    bool FAxesOnlyGrow;
 };
 
 } // namespace qlx::studio::ui

@@ -174,12 +174,14 @@ TEST_F(MainWindowTest, ChartAndLegendClicksSelectAMeasurement)
     EXPECT_EQ(window->panel(TCategoryPanel::Measurement).accessibleName(),
               "MEASUREMENT | Fruit 3 of 5 | Fruits to measure: 5");
     window->measurementChart().flush();
-    EXPECT_EQ(window->measurementChart().lines()[0]->series()->count(), 60);
+    QLineSeries* curve = window->measurementChart().lines()[0]->series();
+    EXPECT_EQ(curve->at(curve->count() - 1).x(), 29.5) << "the third curve, 60 points 0.5 mm apart";
 
     // A click on the first line, where the chart draws it.
     window->summaryChart().flush();
     QLineSeries* first = window->summaryChart().lines()[0]->series();
-    const QPointF onLine = window->summaryChart().chart()->mapToPosition(first->at(10), first);
+    const TDataPoint point = window->form().MeasurementSeries()[0]->DataPoints()[10];
+    const QPointF onLine = window->summaryChart().chart()->mapToPosition(QPointF(point.Deflection, point.Force), first);
     QTest::mouseClick(window->summaryChart().viewport(), Qt::LeftButton, {},
                       window->summaryChart().mapFromScene(window->summaryChart().chart()->mapToScene(onLine)));
     EXPECT_EQ(window->form().UpDownMeasurementSelection.Position, 1);

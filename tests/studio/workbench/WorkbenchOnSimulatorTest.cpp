@@ -1,0 +1,134 @@
+// The workbench end to end: its window, the driver library of the build,
+// the execution dialog and qlx-sim on a pseudo-terminal.
+#include "studio/model/UQLXMeasurement.h"
+#include "studio/ui/CategoryPanel.h"
+#include "studio/ui/MeasurementChartView.h"
+#include "studio/ui/SummaryChartView.h"
+#include "tests/studio/workbench/WorkbenchOnSimulator.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPainter>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace qlx::studio::test {
+namespace {
+
+const char* const GoOnWithoutLumora = "Lumora is currently not running! Do you want to go on without Lumora?";
+
+QString statusText(ui::QLXStudioMainWindow& window)
+{
+    return window.findChild<QLabel*>(QStringLiteral("StatusBar"))->text();
+}
+
+// Every fruit ran the three evaluations on a curve with a maximum above 0.
+void expectMeasured(const TQLXStudioMainForm& form, std::size_t fruits)
+{
+    ASSERT_EQ(form.MeasurementSeries().size(), fruits);
+    for (const auto& measurement : form.MeasurementSeries()) {
+        EXPECT_GT(measurement->DataPointsCount(), 10);
+        ASSERT_EQ(measurement->Evaluations().size(), 3u);
+        const QString maxForce = measurement->Evaluations()[0]->GetValues()[0].Value;
+        EXPECT_GT(maxForce.toDouble(), 0.0) << maxForce.toStdString();
+    }
+}
+
+TEST_F(WorkbenchOnSimulator, OneFruitThenASeriesOfThree)
+{
+    startWorkbench({}, 3);
+    EXPECT_EQ(statusText(*window), "QLX connected");
+
+    click("BitBtnOneMeasurement");
+    expectMeasured(form(), 1);
+    EXPECT_TRUE(messageTexts().isEmpty()) << messageTexts().join('\n').toStdString();
+    click("BitBtnClearMeasurements");
+    EXPECT_TRUE(form().MeasurementSeries().empty());
+
+    click("BitBtnAllMeasurements");
+    expectMeasured(form(), 3);
+    EXPECT_EQ(messageTexts(), (QStringList{"Are you sure that you want to clear your measurements?", GoOnWithoutLumora}));
+    EXPECT_EQ(form().AllMeasurementsState(), TQLXStudioMainForm::msNotRunning);
+    window->summaryChart().flush();
+    ASSERT_EQ(window->summaryChart().LineCount(), 3);
+    for (int line = 0; line < 3; ++line) {
+        QLineSeries* series = window->summaryChart().lines()[std::size_t(line)]->series();
+        EXPECT_EQ(series->name(), QString("#%1").arg(line + 1));
+        EXPECT_EQ(series->count(), form().MeasurementSeries()[std::size_t(line)]->DataPointsCount());
+    }
+    EXPECT_EQ(window->panel(TCategoryPanel::Measurement).accessibleName(),
+              "MEASUREMENT | Fruit 3 of 3 | Fruits to measure: 3");
+    EXPECT_EQ(statusText(*window), "QLX connected");
+    EXPECT_TRUE(child("BitBtnOneMeasurement")->isEnabled());
+    EXPECT_TRUE(window->panel(TCategoryPanel::DeviceControl).isCollapsed());
+}
+
+TEST_F(WorkbenchOnSimulator, UnpluggingTheInstrumentIsReported)
+{
+    startWorkbench({}, 3);
+    QTest::qWait(300); // the watcher's first check sees the link
+    instrument.Process().process().kill();
+    ASSERT_TRUE(waitFor([&] { return messageTexts().contains("Connection to QLX lost! Please check your device."); }))
+        << messageTexts().join('\n').toStdString();
+    EXPECT_EQ(statusText(*window), "QLX not connected");
+    EXPECT_FALSE(child("BitBtnOneMeasurement")->isEnabled());
+    EXPECT_FALSE(child("BitBtnAllMeasurements")->isEnabled());
+}
+
+// The window with the execution dialog over it, as the screen shows them.
+QImage screenPicture(QWidget& window, QWidget* dialog)
+{
+    QImage picture(window.frameGeometry().united(dialog ? dialog->frameGeometry() : QRect()).size(),
+                   QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    const QPoint origin = window.frameGeometry().topLeft();
+    QPainter painter(&picture);
+    painter.drawPixmap(window.geometry().topLeft() - origin, window.grab());
+    if (dialog)
+        painter.drawPixmap(dialog->geometry().topLeft() - origin, dialog->grab());
+    return picture;
+}
+
+void save(const QImage& picture, const char* name)
+{
+    const QString folder = qEnvironmentVariable("QLX_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        EXPECT_TRUE(picture.save(folder + '/' + name));
+    }
+}
+
+TEST_F(WorkbenchOnSimulator, ScreenshotsOfASeriesOfFiveAndOfTheLockedPanels)
+{
+    startWorkbench({"--start-delay", "700", "--fruit", "apple", "--seed", "4"}, 5);
+    bool lockedSeen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (lockedSeen || !dialog || form().MeasurementSeries().size() != 2)
+            return;
+        lockedSeen = true; // the third fruit is being measured
+        EXPECT_TRUE(window->panel(TCategoryPanel::DeviceControl).isCollapsed());
+        EXPECT_FALSE(window->panel(TCategoryPanel::DeviceControl).isEnabled());
+        EXPECT_FALSE(window->panel(TCategoryPanel::Configuration).isEnabled());
+        EXPECT_FALSE(child("BitBtnOneMeasurement")->isEnabled());
+        EXPECT_FALSE(child("BitBtnClearMeasurements")->isEnabled());
+        EXPECT_TRUE(child("BitBtnAllMeasurements")->isEnabled()) << "Pause";
+        save(screenPicture(*window, dialog), "workbench-measuring.png");
+    });
+    watch.start(100);
+    click("BitBtnAllMeasurements");
+    watch.stop();
+    EXPECT_TRUE(lockedSeen);
+    expectMeasured(form(), 5);
+    window->measurementChart().flush();
+    window->summaryChart().flush();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->summaryChart().LineCount(), 5);
+    save(screenPicture(*window, nullptr), "workbench-series-of-five.png");
+}
+
+} // namespace
+} // namespace qlx::studio::test
