@@ -140,9 +140,11 @@ void QLXStudioMainWindow::run(const std::function<void()>& AHandler)
     }
 }
 
-QPushButton* QLXStudioMainWindow::makeButton(const char* AObjectName, void (TQLXStudioMainForm::*AClick)())
+QPushButton* QLXStudioMainWindow::makeButton(const char* AObjectName, void (TQLXStudioMainForm::*AClick)(),
+                                             const TButtonState& AState)
 {
     auto* button = new QPushButton;
+    FButtons.push_back({button, &AState});
     button->setObjectName(QString::fromLatin1(AObjectName));
     button->setFixedSize(ButtonSize, ButtonSize);
     button->setToolTipDuration(30000);
@@ -182,13 +184,10 @@ QWidget* QLXStudioMainWindow::buildDeviceControl()
     layout->addWidget(FLblFruitsToMeasure);
     layout->addWidget(FEdtFruitsToMeasure);
     layout->addStretch(1);
-    for (QPushButton* button : {makeButton("BitBtnMoveStampTop", &TQLXStudioMainForm::BitBtnMoveStampTopClick),
-                                makeButton("BitBtnQLXSettings", &TQLXStudioMainForm::BitBtnQLXSettingsClick),
-                                makeButton("BitBtnAppSettings", &TQLXStudioMainForm::BitBtnAppSettingsClick)})
-        layout->addWidget(button);
-    FButtons.push_back({content->findChild<QPushButton*>("BitBtnMoveStampTop"), &FForm->BitBtnMoveStampTop});
-    FButtons.push_back({content->findChild<QPushButton*>("BitBtnQLXSettings"), &FForm->BitBtnQLXSettings});
-    FButtons.push_back({content->findChild<QPushButton*>("BitBtnAppSettings"), &FForm->BitBtnAppSettings});
+    using F = TQLXStudioMainForm;
+    layout->addWidget(makeButton("BitBtnMoveStampTop", &F::BitBtnMoveStampTopClick, FForm->BitBtnMoveStampTop));
+    layout->addWidget(makeButton("BitBtnQLXSettings", &F::BitBtnQLXSettingsClick, FForm->BitBtnQLXSettings));
+    layout->addWidget(makeButton("BitBtnAppSettings", &F::BitBtnAppSettingsClick, FForm->BitBtnAppSettings));
     return content;
 }
 
@@ -205,19 +204,13 @@ QWidget* QLXStudioMainWindow::buildConfiguration()
             run([this, row] { FForm->ListBoxConfigurationsClick(row); });
     });
     layout->addWidget(FListBoxConfigurations, 1);
-    const std::pair<const char*, void (TQLXStudioMainForm::*)()> buttons[] = {
-        {"BitBtnNewConfiguration", &TQLXStudioMainForm::BitBtnNewConfigurationClick},
-        {"BitBtnCopyConfiguration", &TQLXStudioMainForm::BitBtnCopyConfigurationClick},
-        {"BitBtnEditConfiguration", &TQLXStudioMainForm::BitBtnEditConfigurationClick},
-        {"BitBtnDeleteConfiguration", &TQLXStudioMainForm::BitBtnDeleteConfigurationClick},
-    };
-    const TButtonState* states[] = {&FForm->BitBtnNewConfiguration, &FForm->BitBtnCopyConfiguration,
-                                    &FForm->BitBtnEditConfiguration, &FForm->BitBtnDeleteConfiguration};
-    for (std::size_t i = 0; i < std::size(buttons); ++i) {
-        QPushButton* button = makeButton(buttons[i].first, buttons[i].second);
+    using F = TQLXStudioMainForm;
+    for (QPushButton* button :
+         {makeButton("BitBtnNewConfiguration", &F::BitBtnNewConfigurationClick, FForm->BitBtnNewConfiguration),
+          makeButton("BitBtnCopyConfiguration", &F::BitBtnCopyConfigurationClick, FForm->BitBtnCopyConfiguration),
+          makeButton("BitBtnEditConfiguration", &F::BitBtnEditConfigurationClick, FForm->BitBtnEditConfiguration),
+          makeButton("BitBtnDeleteConfiguration", &F::BitBtnDeleteConfigurationClick, FForm->BitBtnDeleteConfiguration)})
         layout->addWidget(button, 0, Qt::AlignTop);
-        FButtons.push_back({button, states[i]});
-    }
     return content;
 }
 
@@ -268,19 +261,12 @@ QWidget* QLXStudioMainWindow::buildMeasurement()
     });
     row->addWidget(upDown, 0, Qt::AlignVCenter);
     row->addStretch(1);
-    const std::pair<const char*, void (TQLXStudioMainForm::*)()> buttons[] = {
-        {"BitBtnOneMeasurement", &TQLXStudioMainForm::BitBtnOneMeasurementClick},
-        {"BitBtnAllMeasurements", &TQLXStudioMainForm::BitBtnAllMeasurementsClick},
-        {"BitBtnClearMeasurements", &TQLXStudioMainForm::BitBtnClearMeasurementsClick},
-        {"BitBtnTransmitToLumora", &TQLXStudioMainForm::BitBtnTransmitToLumoraClick},
-    };
-    const TButtonState* states[] = {&FForm->BitBtnOneMeasurement, &FForm->BitBtnAllMeasurements,
-                                    &FForm->BitBtnClearMeasurements, &FForm->BitBtnTransmitToLumora};
-    for (std::size_t i = 0; i < std::size(buttons); ++i) {
-        QPushButton* button = makeButton(buttons[i].first, buttons[i].second);
-        row->addWidget(button);
-        FButtons.push_back({button, states[i]});
-    }
+    using F = TQLXStudioMainForm;
+    row->addWidget(makeButton("BitBtnOneMeasurement", &F::BitBtnOneMeasurementClick, FForm->BitBtnOneMeasurement));
+    row->addWidget(makeButton("BitBtnAllMeasurements", &F::BitBtnAllMeasurementsClick, FForm->BitBtnAllMeasurements));
+    row->addWidget(
+        makeButton("BitBtnClearMeasurements", &F::BitBtnClearMeasurementsClick, FForm->BitBtnClearMeasurements));
+    row->addWidget(makeButton("BitBtnTransmitToLumora", &F::BitBtnTransmitToLumoraClick, FForm->BitBtnTransmitToLumora));
     layout->addLayout(row, 1, 1);
     layout->setRowStretch(0, 1);
     layout->setColumnStretch(1, 1);
@@ -293,10 +279,9 @@ QWidget* QLXStudioMainWindow::buildSummary()
     auto* layout = new QHBoxLayout(content);
     layout->setContentsMargins(8, 4, 8, 6);
     layout->addWidget(FChartSummary, 1);
-    QPushButton* exportButton =
-        makeButton("BitBtnExportSummaryData", &TQLXStudioMainForm::BitBtnExportSummaryDataClick);
-    layout->addWidget(exportButton, 0, Qt::AlignTop);
-    FButtons.push_back({exportButton, &FForm->BitBtnExportSummaryData});
+    layout->addWidget(makeButton("BitBtnExportSummaryData", &TQLXStudioMainForm::BitBtnExportSummaryDataClick,
+                                 FForm->BitBtnExportSummaryData),
+                      0, Qt::AlignTop);
     return content;
 }
 

@@ -52,7 +52,8 @@ private:
     QWidget* buildConfiguration();
     QWidget* buildMeasurement();
     QWidget* buildSummary();
-    QPushButton* makeButton(const char* AObjectName, void (TQLXStudioMainForm::*AClick)());
+    // A 65 x 65 button drawn from AState whose click runs AClick.
+    QPushButton* makeButton(const char* AObjectName, void (TQLXStudioMainForm::*AClick)(), const TButtonState& AState);
     void connectPanel(CategoryPanel* APanel, TCategoryPanel AId);
     // Runs a handler of the form; what it throws is shown, and the window goes on.
     void run(const std::function<void()>& AHandler);

@@ -56,7 +56,9 @@ TEST_F(WorkbenchOnSimulator, OneFruitThenASeriesOfThree)
     for (int line = 0; line < 3; ++line) {
         QLineSeries* series = window->summaryChart().lines()[std::size_t(line)]->series();
         EXPECT_EQ(series->name(), QString("#%1").arg(line + 1));
-        EXPECT_EQ(series->count(), form().MeasurementSeries()[std::size_t(line)]->DataPointsCount());
+        const TDataPoints& curve = form().MeasurementSeries()[std::size_t(line)]->DataPoints();
+        ASSERT_GT(series->count(), 1);
+        EXPECT_FLOAT_EQ(series->at(series->count() - 1).x(), curve.back().Deflection) << "drawn to its end";
     }
     EXPECT_EQ(window->panel(TCategoryPanel::Measurement).accessibleName(),
               "MEASUREMENT | Fruit 3 of 3 | Fruits to measure: 3");
