@@ -18,8 +18,7 @@ cmake --build --preset default -j "$(nproc)" --target QLXStudio qlx-sim
 bin=$PWD/build/default/bin
 demo=$PWD/build/default/demo
 rm -rf "$demo"
-mkdir -p "$demo/config/Brenlow/QLXStudio" "$demo/data" "$demo/run" "$demo/results"
-chmod 700 "$demo/run"
+mkdir -p "$demo"
 
 sim_pid=
 xvfb_pid=
@@ -36,21 +35,10 @@ pty=$(head -n 1 "$demo/sim.out")
 [ -n "$pty" ] || { echo "qlx-sim did not start:" >&2; cat "$demo/sim.err" >&2; exit 1; }
 echo "Virtual instrument on $pty" >&2
 
-# The driver's record names the simulator's terminal.
-scripts/make-config-record.py "$demo/config/QLXDLL" "$pty"
-# The workbench: its data folder in the demo, three fruits a series.
-printf '[DATA]\r\nDataDirectoryOption=2\r\nCustomDataDirectory=%s/\r\nLastActiveQLXMeasurementConfigurationName=Demo\r\n[DEVICE]\r\nFruitsToMeasure=3\r\n' \
-  "$demo/data" >"$demo/config/Brenlow/QLXStudio/settings.ini"
-cat >"$demo/data/Demo.config" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<MeasurementConfiguration>
-  <MeasurementEvaluationConfiguration Name="Demo" Comment="Maximum force and both slopes at 0.1 mm" DisplacementResolution="1">
-    <MeasurementEvaluation Type="TQLXMaxForceMeasurementEvaluation" Caption=""/>
-    <MeasurementEvaluation Type="TQLXMeasurementSlopeToMaxEvaluation" Caption=""/>
-    <MeasurementEvaluation Type="TQLXMeasurementTotalSlopeEvaluation" Caption=""/>
-  </MeasurementEvaluationConfiguration>
-</MeasurementConfiguration>
-XML
+# Settings, the configuration "Demo" and the driver's record naming the
+# simulator's terminal, all inside the demo folder.
+scripts/make-demo-profile.py "$demo" 3 "$pty"
+mkdir -p "$demo/results"
 
 export XDG_CONFIG_HOME=$demo/config XDG_RUNTIME_DIR=$demo/run QLX_EXCHANGE_DIR=$demo/run/exchange
 export QLX_SERIAL_PORTS=$pty

@@ -3,7 +3,7 @@
 library's state told by name, and the installed program finding the library
 beside itself.
 
-    startup_test.py QLXSTUDIO INCOMPLETE_LIBRARY QLX_SIM RECORD_WRITER BUILD_DIR
+    startup_test.py QLXSTUDIO INCOMPLETE_LIBRARY QLX_SIM PROFILE_WRITER BUILD_DIR
 """
 import json
 import os
@@ -14,42 +14,21 @@ import tempfile
 import time
 import unittest
 
-STUDIO, INCOMPLETE, QLX_SIM, RECORD_WRITER, BUILD_DIR = sys.argv[1:6]
-
-CONFIGURATION = """<?xml version="1.0" encoding="UTF-8"?>
-<MeasurementConfiguration>
-  <MeasurementEvaluationConfiguration Name="Demo" Comment="" DisplacementResolution="1">
-    <MeasurementEvaluation Type="TQLXMaxForceMeasurementEvaluation" Caption=""/>
-    <MeasurementEvaluation Type="TQLXMeasurementSlopeToMaxEvaluation" Caption=""/>
-    <MeasurementEvaluation Type="TQLXMeasurementTotalSlopeEvaluation" Caption=""/>
-  </MeasurementEvaluationConfiguration>
-</MeasurementConfiguration>
-"""
-
+STUDIO, INCOMPLETE, QLX_SIM, PROFILE_WRITER, BUILD_DIR = sys.argv[1:6]
 
 class Profile:
     """A home of its own: settings, a configuration, the exchange folder."""
 
-    def __init__(self, root, fruits=3):
+    def __init__(self, root, fruits=3, port=None):
         self.root = root
         self.config = os.path.join(root, "config")
-        self.data = os.path.join(root, "data")
         self.exchange = os.path.join(root, "run", "exchange")
         self.messages = os.path.join(root, "messages.jsonl")
-        studio = os.path.join(self.config, "Brenlow", "QLXStudio")
-        os.makedirs(studio)
-        os.makedirs(self.data)
-        os.makedirs(os.path.dirname(self.exchange), mode=0o700)
-        with open(os.path.join(studio, "settings.ini"), "w", newline="") as f:
-            f.write("[DATA]\r\nDataDirectoryOption=2\r\nCustomDataDirectory=%s/\r\n"
-                    "LastActiveQLXMeasurementConfigurationName=Demo\r\n[DEVICE]\r\nFruitsToMeasure=%d\r\n"
-                    % (self.data, fruits))
-        with open(os.path.join(self.data, "Demo.config"), "w") as f:
-            f.write(CONFIGURATION)
+        subprocess.run([sys.executable, PROFILE_WRITER, root, str(fruits)] + ([port] if port else []), check=True)
 
     def environment(self, **extra):
         env = dict(os.environ)
-        env.update(HOME=self.root, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=os.path.dirname(self.exchange),
+        env.update(HOME=self.root, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=os.path.join(self.root, "run"),
                    QLX_EXCHANGE_DIR=self.exchange, QLX_MESSAGE_LOG=self.messages, QT_QPA_PLATFORM="offscreen")
         env.update(extra)
         return env
@@ -141,7 +120,7 @@ class StartupTest(unittest.TestCase):
         sim = subprocess.Popen([QLX_SIM], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         self.processes.append(sim)
         pty = sim.stdout.readline().decode().strip()
-        subprocess.run([sys.executable, RECORD_WRITER, os.path.join(self.profile.config, "QLXDLL"), pty], check=True)
+        self.profile = Profile(self.profile.root, 3, pty)
         results = os.path.join(self.dir.name, "results")
         process = subprocess.Popen([program, "--unattended-series", results],
                                    env=self.profile.environment(QLX_SERIAL_PORTS=pty),
