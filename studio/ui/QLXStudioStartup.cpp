@@ -5,15 +5,13 @@
 #include "studio/app/AppVersion.h"
 #include "studio/app/ApplicationExceptionDisplay.h"
 #include "studio/app/CommandLineSwitches.h"
-#include "studio/app/MainFormExchange.h"
-#include "studio/app/MainFormLogging.h"
 #include "studio/app/QLXConnectionWatcher.h"
 #include "studio/app/StartupChecks.h"
 #include "studio/app/UExperimentLogging.h"
 #include "studio/app/ULumoraSeriesExchange.h"
 #include "studio/binding/UQLX.h"
 #include "studio/exchange/ExchangeFolder.h"
-#include "studio/exchange/LumoraPeer.h"
+#include "studio/exchange/LumoraExchange.h"
 #include "studio/exchange/StudioEndpoint.h"
 #include "studio/model/QLXNumberText.h"
 #include "studio/ui/QLXStudioApplication.h"
@@ -29,44 +27,6 @@
 
 namespace qlx::studio {
 namespace {
-
-// The main window's series steps over the exchange with Lumora.
-class MainFormExchange final : public IMainFormExchange {
-public:
-    explicit MainFormExchange(TLumoraSeriesExchange& AExchange) : FExchange(AExchange) {}
-    bool CheckSeriesStart(const QString& AHandle, bool AAlive, const TQLXMeasurementConfiguration& AConfiguration,
-                          const TQLXStudioSettings& ASettings, std::optional<QStringList>& AParameters) override
-    {
-        return FExchange.CheckSeriesStart(AHandle, AAlive, AConfiguration, ASettings, AParameters);
-    }
-    bool TransmitMeasurement(const QString& AHandle, const TQLXMeasurement& AMeasurement,
-                             const TQLXMeasurementConfiguration& AConfiguration) override
-    {
-        return FExchange.TransmitMeasurement(AHandle, AMeasurement, AConfiguration);
-    }
-
-private:
-    TLumoraSeriesExchange& FExchange;
-};
-
-// The main window's experiment logs and summary export.
-class MainFormLogging final : public IMainFormLogging {
-public:
-    explicit MainFormLogging(TExperimentLogging& ALogging) : FLogging(ALogging) {}
-    void LogExperiment(const TQLXMeasurementSeries& ASeries, const TQLXMeasurementConfiguration& AConfiguration,
-                       const TQLXStudioSettings& ASettings, const std::optional<QStringList>& AParameters,
-                       QString& ACurrentLoggingDirectory) override
-    {
-        FLogging.LogExperiment(ASeries, AConfiguration, ASettings, AParameters, ACurrentLoggingDirectory);
-    }
-    void ExportSummaryData(const TQLXMeasurementSeries& ASeries, const QString& ACurrentLoggingDirectory) override
-    {
-        FLogging.ExportSummaryData(ASeries, ACurrentLoggingDirectory);
-    }
-
-private:
-    TExperimentLogging& FLogging;
-};
 
 MessageAnswer ShowError(const QString& AText)
 {
@@ -122,12 +82,10 @@ int RunQLXStudio(int& AArgc, char** AArgv)
         TQtUiThreadDispatcher uiThread;
         QtMainFormDialogs dialogs(qlx);
         TLumoraExchange peer(exchangeFolder.IsUsable() ? exchangeFolder.ResolvedPath : QString());
-        TLumoraSeriesExchange seriesExchange(peer, messagePresenter());
-        MainFormExchange exchange(seriesExchange);
+        TLumoraSeriesExchange exchange(peer, messagePresenter());
         QtFolderPicker loggingFolderPicker;
         QtSaveFileDialog summaryFileDialog;
-        TExperimentLogging experimentLogging(messagePresenter(), loggingFolderPicker, summaryFileDialog);
-        MainFormLogging logging(experimentLogging);
+        TExperimentLogging logging(messagePresenter(), loggingFolderPicker, summaryFileDialog);
 
         ui::QLXStudioMainWindow window([&](IMeasurementChart& AChart, ISummaryChart& ASummary) {
             return std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
@@ -136,7 +94,6 @@ int RunQLXStudio(int& AArgc, char** AArgv)
         });
         dialogs.SetOwner(&window);
         loggingFolderPicker.SetParent(&window);
-        summaryFileDialog.SetParent(&window);
         TQLXStudioMainForm& form = window.form();
         QObject::connect(&form, &TQLXStudioMainForm::TerminateRequested, &application, &QCoreApplication::quit,
                          Qt::QueuedConnection);
@@ -160,7 +117,7 @@ int RunQLXStudio(int& AArgc, char** AArgv)
         std::unique_ptr<ui::UnattendedSeries> unattended;
         if (const qsizetype option = arguments.indexOf(QStringLiteral("--unattended-series"));
             option > 0 && option + 1 < arguments.size())
-            unattended = std::make_unique<ui::UnattendedSeries>(window, arguments[option + 1]);
+            unattended = std::make_unique<ui::UnattendedSeries>(window, qlx, arguments[option + 1]);
 
         if (!form.Terminated()) {
             window.show();

@@ -1,6 +1,7 @@
 #include "studio/ui/UnattendedSeries.h"
 
 #include "studio/app/UQLXStudioSettings.h"
+#include "studio/binding/IQLX.h"
 #include "studio/model/UQLXMeasurement.h"
 #include "studio/ui/MeasurementChartView.h"
 #include "studio/ui/QLXStudioMainWindow.h"
@@ -8,21 +9,33 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
 
 namespace qlx::studio::ui {
 
-UnattendedSeries::UnattendedSeries(QLXStudioMainWindow& AWindow, QString AFolder)
+UnattendedSeries::UnattendedSeries(QLXStudioMainWindow& AWindow, IQLX& AQLX, QString AFolder)
     : FWindow(AWindow)
+    , FQLX(AQLX)
     , FFolder(std::move(AFolder))
 {
 }
 
 void UnattendedSeries::start()
 {
-    QTimer::singleShot(0, this, [this] { run(); });
+    auto* poll = new QTimer(this);
+    auto* waited = new QElapsedTimer;
+    waited->start();
+    connect(poll, &QTimer::timeout, this, [this, poll, waited] {
+        if (!FQLX.Responding() && waited->elapsed() < 20000)
+            return;
+        poll->stop();
+        delete waited;
+        run();
+    });
+    poll->start(50);
 }
 
 void UnattendedSeries::run()

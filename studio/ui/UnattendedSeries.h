@@ -8,6 +8,10 @@
 #include <QObject>
 #include <QString>
 
+namespace qlx::studio {
+class IQLX;
+}
+
 namespace qlx::studio::ui {
 
 class QLXStudioMainWindow;
@@ -15,10 +19,12 @@ class QLXStudioMainWindow;
 class UnattendedSeries final : public QObject {
     Q_OBJECT
 public:
-    // Writes <folder>/main-window.png and <folder>/values.tsv.
-    UnattendedSeries(QLXStudioMainWindow& AWindow, QString AFolder);
+    // Writes <folder>/main-window.png and <folder>/values.tsv. AQLX is the
+    // window's driver binding.
+    UnattendedSeries(QLXStudioMainWindow& AWindow, IQLX& AQLX, QString AFolder);
 
-    // Starts once the event loop runs.
+    // Starts once the event loop runs and the instrument answers (as a user
+    // waits for it), or after 20 s without it.
     void start();
     // The series ended with every fruit measured and both files written.
     bool succeeded() const { return FSucceeded; }
@@ -28,6 +34,7 @@ private:
     bool writeValues() const;
 
     QLXStudioMainWindow& FWindow;
+    IQLX& FQLX;
     QString FFolder;
     bool FSucceeded = false;
 };

@@ -27,12 +27,13 @@ void WorkbenchOnSimulator::startWorkbench(const QStringList& simulatorOptions, i
     QDir().mkpath(settings.AppSettingsFolder());
     settings.SaveToFile(settings.SettingsFilename());
 
-    auto qlx = std::make_unique<TQLX>(QLXLibrary().Functions());
-    auto watcher = std::make_unique<TQLXConnectionWatcher>(1000, *qlx);
-    dialogs = std::make_unique<QtMainFormDialogs>(*qlx);
+    auto binding = std::make_unique<TQLX>(QLXLibrary().Functions());
+    qlx = binding.get();
+    auto watcher = std::make_unique<TQLXConnectionWatcher>(1000, *binding);
+    dialogs = std::make_unique<QtMainFormDialogs>(*binding);
     window = std::make_unique<ui::QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
         return std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
-            std::move(qlx), std::move(watcher), uiThread, *messages, *dialogs, chart, summary, exchange, logging,
+            std::move(binding), std::move(watcher), uiThread, *messages, *dialogs, chart, summary, exchange, logging,
             QStringLiteral("11.8.18.0"), {QStringLiteral("QLXStudio")}, folders});
     });
     dialogs->SetOwner(window.get());
@@ -40,6 +41,8 @@ void WorkbenchOnSimulator::startWorkbench(const QStringList& simulatorOptions, i
     form().Initialize();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // As a user waits for the instrument before the first measurement.
+    ASSERT_TRUE(waitFor([this] { return qlx->Responding(); })) << "the instrument did not answer";
 }
 
 void WorkbenchOnSimulator::TearDown()

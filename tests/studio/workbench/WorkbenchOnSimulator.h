@@ -38,6 +38,7 @@ protected:
     FakeLogging logging;
     TQtUiThreadDispatcher uiThread;
     std::unique_ptr<QtMainFormDialogs> dialogs;
+    TQLX* qlx = nullptr; // owned by the window's form
     std::unique_ptr<ui::QLXStudioMainWindow> window;
 };
 

@@ -60,6 +60,8 @@ class StartupTest(unittest.TestCase):
             if process.poll() is None:
                 process.kill()
                 process.wait()
+            if process.stdout:
+                process.stdout.close()
         self.dir.cleanup()
 
     def start(self, program, *arguments, **environment):
