@@ -8,7 +8,6 @@
 #include "tools/render-windows/SampleCurve.h"
 #include "tools/render-windows/SetupRenderings.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -16,14 +15,6 @@
 
 namespace qlx::render {
 namespace {
-
-// Shows a widget offscreen, lets it lay out and paint, and pictures it.
-QPixmap picture(QWidget& widget)
-{
-    widget.show();
-    QApplication::processEvents();
-    return widget.grab();
-}
 
 QPixmap graphWindow()
 {
