@@ -72,6 +72,8 @@ TEST_F(RealLibraryTest, ReadingThroughTheBinding)
     qlx.Quit();
     qlx.Quit();
     EXPECT_FALSE(qlx.Connected());
+    // qlx-sim ends when the driver logs out.
+    EXPECT_TRUE(instrument.Process().waitForExit(10000));
     EXPECT_TRUE(instrument.CommandsReceived().endsWith("ou"));
     EXPECT_TRUE(instrument.TakeDriverMessages().isEmpty()) << "no sequence message through the binding";
 }
