@@ -146,8 +146,8 @@ TEST_F(ApiLifecycle, ShortFolderTextsUseTheDefaultRecord)
         QLXInit2(folder);
         EXPECT_TRUE(waitFor([] { return QLXBitStatus(7) == 1; })) << folder;
         QLXQuit();
-        sim.process().kill();
-        sim.process().waitForFinished();
+        sim.kill();
+        sim.waitForExit(3000);
         startInstrument();
         writeRecord(defaultFolder, sim.ptyPath());
     }
