@@ -119,7 +119,9 @@ IniDocument IniDocument::FromBytes(const QByteArray& ABytes)
         if (IsForbiddenControl(static_cast<unsigned char>(c)))
             throw EIniNotText(QStringLiteral("The file holds control characters."));
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The mark was taken off above; a second one is text and stays.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         throw EIniNotText(QStringLiteral("The file is not UTF-8 text."));
@@ -244,10 +246,9 @@ void IniDocument::WriteBool(const QString& ASection, const QString& AKey, bool A
 
 void IniDocument::DeleteKey(const QString& ASection, const QString& AKey)
 {
-    const Place place = Find(ASection, AKey);
-    if (!place.key)
-        return;
-    FLines.erase(FLines.begin() + std::ptrdiff_t(*place.key));
+    // Every occurrence: a second one would otherwise be read in its place.
+    for (Place place = Find(ASection, AKey); place.key; place = Find(ASection, AKey))
+        FLines.erase(FLines.begin() + std::ptrdiff_t(*place.key));
 }
 
 } // namespace qlx::studio

@@ -47,6 +47,7 @@ public:
     void WriteString(const QString& ASection, const QString& AKey, const QString& AValue);
     void WriteInteger(const QString& ASection, const QString& AKey, std::int32_t AValue);
     void WriteBool(const QString& ASection, const QString& AKey, bool AValue);
+    // Removes every line of the key in the section.
     void DeleteKey(const QString& ASection, const QString& AKey);
 
 private:

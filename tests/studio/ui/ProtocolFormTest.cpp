@@ -29,7 +29,8 @@ TEST(ProtocolFormTest, ShowsTheLinesModallyInAFixedPitchReadOnlyBoxCentredOverIt
 
     QStringList seen;
     QPoint centre;
-    for (const QStringList& protocol : {QStringList{"old", "text"}, QStringList{"Deflection [mm]; Force [kg]", "0.00; 0.000"}}) {
+    const QStringList protocols[] = {{"old", "text"}, {"Deflection [mm]; Force [kg]", "0.00; 0.000"}};
+    for (const QStringList& protocol : protocols) {
         QTimer::singleShot(0, &form, [&] {
             seen += memo->toPlainText();
             centre = form.frameGeometry().center();
