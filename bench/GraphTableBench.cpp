@@ -1,5 +1,6 @@
 // The graph window's coordinate table: what QLXGetCoordCnt waits for, and
 // the clipboard text of the finest table.
+#include "driver/protocol/ReadingLimits.h"
 #include "driver/ui/CoordinateTable.h"
 
 #include <benchmark/benchmark.h>
@@ -53,6 +54,26 @@ void BM_ClipboardText(benchmark::State& state)
     state.counters["rows"] = table.RowCount();
 }
 BENCHMARK(BM_ClipboardText)->Unit(benchmark::kMicrosecond);
+
+// The most a corrupted reading can ask of QLXGetCoordCnt: the largest curve
+// the driver accepts (raw values and scale factors at their limits) gives
+// the row cap at 0.01 mm, each cell as long as its numbers get.
+void BM_LargestTableAndText(benchmark::State& state)
+{
+    const double top = qlx::driver::MaxReadingValue * double(qlx::driver::MaxScaleFactor);
+    std::vector<double> x, y;
+    for (int k = 0; k < 4000; ++k) {
+        x.push_back(top * k / 3999.0);
+        y.push_back(k % 2 ? top * 1e-3 : -top * 1e-3);
+    }
+    CoordinateTable table;
+    for (auto _ : state) {
+        table.Build(x.data(), y.data(), int(x.size()), 0.01);
+        benchmark::DoNotOptimize(table.Text(CoordinateTable::Columns::Both));
+    }
+    state.counters["rows"] = table.RowCount();
+}
+BENCHMARK(BM_LargestTableAndText)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

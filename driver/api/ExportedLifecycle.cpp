@@ -18,6 +18,9 @@ void initialize()
     if (lib.DriverInitialized) {
         showMessage("Initialize sequence error",
                     "Can not Initialize QLX twice,\nConsequetive calls to QLXInit() not allowed");
+        // The running driver stays, but its record goes where the last call
+        // points; the setup dialog's path label keeps showing the first.
+        lib.Driver->ConfigPath = lib.ConfigPath;
         return;
     }
     ensureApplication();

@@ -1,6 +1,7 @@
 #include "driver/protocol/CurveComputation.h"
 
 #include "driver/protocol/NumberText.h"
+#include "driver/protocol/ReadingLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,24 +10,24 @@ namespace qlx::driver {
 
 float deflectionFactorFrom(const QString& stepRatioText)
 {
-    return float(1.0 / (float(realValue(stepRatioText)) * 0.01f));
+    return toSingle(1.0 / (toSingle(realValue(stepRatioText)) * 0.01f));
 }
 
 float forceFactorFrom(const QString& firmnessRatioText)
 {
-    return float(realValue(firmnessRatioText)) * 0.001f;
+    return toSingle(realValue(firmnessRatioText)) * 0.001f;
 }
 
 CurveResult computeCurve(double* force, double* deflection, int n, int triggerRaw,
                          float deflectionFactor, float forceFactor)
 {
     CurveResult result;
-    if (!std::isfinite(deflectionFactor) || deflectionFactor <= 0.0f || !std::isfinite(forceFactor) ||
-        forceFactor <= 0.0f) {
+    const auto usableFactor = [](float f) { return f > 0.0f && f <= MaxScaleFactor; }; // false for NaN
+    if (!usableFactor(deflectionFactor) || !usableFactor(forceFactor)) {
         result.problem = QStringLiteral(
             "The last reading cannot be shown: the step ratio and the firmness\n"
-            "ratio of the QLX have not been read. Re-load the configuration\n"
-            "from the QLX and repeat the reading.");
+            "ratio of the QLX have not been read or are out of range. Re-load\n"
+            "the configuration from the QLX and repeat the reading.");
         return result;
     }
     int trigger = 0;
@@ -46,7 +47,9 @@ CurveResult computeCurve(double* force, double* deflection, int n, int triggerRa
     for (int j = begin; j < n; ++j) {
         force[j] = force[j] * double(forceFactor) * 0.001;
         deflection[j] = deflection[j] * double(deflectionFactor) - offset;
-        if (j > begin) // both deflections of the step are scaled
+        // The first two samples of a reading add no term; and the curve's
+        // first sample adds none either, as its predecessor is still raw.
+        if (j > 2 && j > begin)
             energy += float((deflection[j] - deflection[j - 1]) * force[j]);
         if (force[j] > force[maxAt])
             maxAt = j;

@@ -3,6 +3,7 @@
 
 #include "common/MessageSeam.h"
 #include "driver/protocol/NumberText.h"
+#include "driver/protocol/ReadingLimits.h"
 #include "driver/ui/CalibrationWizards.h"
 
 #include <cstring>
@@ -173,15 +174,20 @@ void TQLX32::SampleReply()
         ++MalformedSamples;
         return;
     }
+    double force = realValue(text);
+    const double deflection = realValue(comma + 1);
+    if (!plausibleReadingValue(force) || !plausibleReadingValue(deflection)) {
+        ++MalformedSamples;
+        return;
+    }
     if (SampleCount >= MaxSamples) {
         ++DroppedSamples;
         return;
     }
-    double force = realValue(text);
     if (!(force > 0.0))
         force = 1.0;
     FForce[std::size_t(SampleCount)] = force;
-    FDeflection[std::size_t(SampleCount)] = realValue(comma + 1);
+    FDeflection[std::size_t(SampleCount)] = deflection;
     ++SampleCount;
 }
 
@@ -189,7 +195,12 @@ void TQLX32::SizeReply()
 {
     if (!FSettingsRead)
         return;
-    FSize = float(realValue(MessageText.data()));
+    const double size = realValue(MessageText.data());
+    if (!plausibleReadingValue(size)) {
+        showMessage("QLX Error", "The size reading of the QLX could not be read.");
+        return;
+    }
+    FSize = float(size);
     StatusBar1.panels[1] = formatFixed(FSize, 5, 2) + QStringLiteral(" mm");
     FSizeReady = true;
 }
@@ -198,7 +209,12 @@ void TQLX32::MassReply()
 {
     if (!FHasScale)
         return;
-    FMass = float(realValue(MessageText.data()));
+    const double mass = realValue(MessageText.data());
+    if (!plausibleReadingValue(mass)) {
+        showMessage("QLX Error", "The mass reading of the QLX could not be read.");
+        return;
+    }
+    FMass = float(mass);
     StatusBar1.panels[2] = formatFixed(FMass, 5, 0) + QStringLiteral(" gram");
     FMassReady = true;
 }

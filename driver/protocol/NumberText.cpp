@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace qlx::driver {
 namespace {
@@ -64,6 +65,13 @@ double realValue(const char* text)
 double realValue(const QString& text)
 {
     return realValue(text.toLatin1().constData());
+}
+
+float toSingle(double value)
+{
+    if (!(std::fabs(value) <= double(std::numeric_limits<float>::max())))
+        return std::numeric_limits<float>::quiet_NaN();
+    return float(value);
 }
 
 float textToWholeNumber(const QString& text)

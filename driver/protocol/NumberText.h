@@ -16,6 +16,10 @@ int integerValue(const QString& text);
 double realValue(const char* text);
 double realValue(const QString& text);
 
+// The value as a float; NaN when it is not finite or beyond the float range
+// (a plain conversion would be undefined there).
+float toSingle(double value);
+
 // The whole-number part of a displayed decimal number: 12.75 gives 12,
 // 20 gives 20, .5 gives 0.
 float textToWholeNumber(const QString& text);

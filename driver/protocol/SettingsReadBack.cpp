@@ -4,6 +4,7 @@
 
 #include "driver/protocol/ModelTable.h"
 #include "driver/protocol/NumberText.h"
+#include "driver/protocol/ReadingLimits.h"
 
 #include <climits>
 #include <cmath>
@@ -55,7 +56,8 @@ void TQLX32::DecodeSettingsReply(char letter, const char* value)
     case 'n': LoadVelocity.text = QString::number(MeasureSpeedScroll.setPosition(integerValue(value))); break;
     case 'q': {
         const double v = realValue(value);
-        TestDistance.text = v > 0 ? QString::number(v * 0.1, 'f', 1) : QStringLiteral("0");
+        // A distance no instrument can mean shows as none, not as 300 digits.
+        TestDistance.text = v > 0 && plausibleReadingValue(v) ? QString::number(v * 0.1, 'f', 1) : QStringLiteral("0");
         break;
     }
     case 'p': MaxDis.text = QString::number(wholePart(realValue(value))); break;

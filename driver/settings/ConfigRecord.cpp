@@ -1,6 +1,11 @@
 #include "driver/settings/ConfigRecord.h"
 
+#include "driver/settings/SyncFolder.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
 #include <cstring>
@@ -31,6 +36,7 @@ ConfigRecord::ReadResult ConfigRecord::read(const QString& path)
 
 bool ConfigRecord::write(const QString& path) const
 {
+    removeLeftovers(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -38,7 +44,25 @@ bool ConfigRecord::write(const QString& path) const
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit())
+        return false;
+    // The new record replaced the old one; make that survive a power cut.
+    syncFolder(QFileInfo(path).absolutePath());
+    return true;
+}
+
+void ConfigRecord::removeLeftovers(const QString& path)
+{
+    // A write that was cut short (a crash, a kill) leaves its temporary
+    // file, the record's name with six more characters, behind.
+    const QFileInfo record(path);
+    const QDir folder = record.absoluteDir();
+    const QRegularExpression temporary(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(record.fileName()) + "\\.[A-Za-z0-9]{6}"));
+    for (const QString& name : folder.entryList({record.fileName() + ".??????"}, QDir::Files | QDir::Hidden)) {
+        if (temporary.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 std::int32_t ConfigRecord::version() const

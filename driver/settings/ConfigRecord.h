@@ -24,7 +24,9 @@ public:
     // Reads up to 1080 bytes; a shorter file keeps zero bytes for the rest.
     // A missing or unreadable file leaves the version at 3.
     ReadResult read(const QString& path);
-    // Writes all 1080 bytes so that a failure never leaves a half-written file.
+    // Writes all 1080 bytes so that a failure never leaves a half-written
+    // file, and durably; temporary files left by an earlier write that was
+    // cut short are removed first.
     bool write(const QString& path) const;
 
     std::int32_t version() const;
@@ -37,6 +39,8 @@ public:
     const std::array<std::uint8_t, Size>& bytes() const { return bytes_; }
 
 private:
+    static void removeLeftovers(const QString& path);
+
     std::array<std::uint8_t, Size> bytes_{};
 };
 

@@ -1,6 +1,6 @@
 #include "studio/app/UMeasurementExecutionForm.h"
 
-#include "studio/app/GeneralExceptionDisplay.h"
+#include "studio/app/ApplicationExceptionDisplay.h"
 
 namespace qlx::studio {
 

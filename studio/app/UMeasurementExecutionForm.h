@@ -14,11 +14,11 @@
 
 namespace qlx::studio {
 
-enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
-
 class TMeasurementExecutionForm final : public QObject {
     Q_OBJECT
 public:
+    enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
+
     static constexpr int QueryIntervalMS = 250;
     static constexpr int ClientWidth = 253;
     static constexpr int ClientHeight = 216;
@@ -58,7 +58,7 @@ public:
 
 signals:
     // The window ends its modal loop when the result is no longer mrNone.
-    void ModalResultChanged(qlx::studio::TModalResult AModalResult);
+    void ModalResultChanged(qlx::studio::TMeasurementExecutionForm::TModalResult AModalResult);
 
 private:
     void SetModalResult(TModalResult AModalResult);

@@ -1,6 +1,6 @@
 #include "studio/ui/MeasurementExecutionWindow.h"
 
-#include "studio/app/GeneralExceptionDisplay.h"
+#include "studio/app/ApplicationExceptionDisplay.h"
 #include "studio/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -73,10 +73,11 @@ MeasurementExecutionWindow::MeasurementExecutionWindow(TMeasurementExecutionForm
     layout->addWidget(buttons);
 
     connect(FBitBtnAbort, &QToolButton::clicked, this, [this] { RunHandler([this] { FForm.BitBtnAbortClick(); }); });
-    connect(&FForm, &TMeasurementExecutionForm::ModalResultChanged, this, [this](TModalResult AModalResult) {
-        if (AModalResult != mrNone)
-            done(AModalResult);
-    });
+    connect(&FForm, &TMeasurementExecutionForm::ModalResultChanged, this,
+            [this](TMeasurementExecutionForm::TModalResult AModalResult) {
+                if (AModalResult != TMeasurementExecutionForm::mrNone)
+                    done(AModalResult);
+            });
 }
 
 void MeasurementExecutionWindow::showEvent(QShowEvent* AEvent)
@@ -89,7 +90,7 @@ void MeasurementExecutionWindow::showEvent(QShowEvent* AEvent)
 void MeasurementExecutionWindow::closeEvent(QCloseEvent* AEvent)
 {
     // Only the logic ends the dialog.
-    if (FForm.ModalResult() == mrNone)
+    if (FForm.ModalResult() == TMeasurementExecutionForm::mrNone)
         AEvent->ignore();
     else
         QDialog::closeEvent(AEvent);

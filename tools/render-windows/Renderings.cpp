@@ -7,13 +7,24 @@
 #include "driver/ui/controls/XYGraph.h"
 #include "tools/render-windows/SampleCurve.h"
 #include "tools/render-windows/SetupRenderings.h"
+#include "tools/render-windows/DialogRenderings.h"
+#include "tools/render-windows/ExecutionRenderings.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QMenu>
 #include <QVBoxLayout>
 #include <cmath>
 
 namespace qlx::render {
+
+QPixmap picture(QWidget& widget)
+{
+    widget.show();
+    QApplication::processEvents();
+    return widget.grab();
+}
+
 namespace {
 
 QPixmap graphWindow()
@@ -114,6 +125,10 @@ std::vector<Rendering> renderings()
     };
     for (Rendering& setup : setupRenderings())
         all.push_back(std::move(setup));
+    for (Rendering& dialog : dialogRenderings())
+        all.push_back(std::move(dialog));
+    for (Rendering& execution : executionRenderings())
+        all.push_back(std::move(execution));
     return all;
 }
 

@@ -1,6 +1,8 @@
 #include "tests/driver/api/ApiFixture.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -134,6 +136,46 @@ TEST_F(ApiLifecycle, InitQuitTwiceAndInitAgain)
     EXPECT_TRUE(waitFor([this] { return receivedCommands().endsWith("ou"); }, 3000));
     QLXQuit();
     EXPECT_EQ(captions(libraryMessages().take()), QStringList{"Quit error"});
+}
+
+TEST_F(ApiLifecycle, ASecondInitSendsTheRecordToItsFolder)
+{
+    startInstrument();
+    initResponding();
+    const QString firstRecord = dir.filePath("QLX_DLL.CFG");
+    const QByteArray firstBytes = [&] {
+        QFile file(firstRecord);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    QTemporaryDir second;
+    QLXInit2(QDir::toNativeSeparators(second.path()).toLocal8Bit().constData());
+    EXPECT_EQ(captions(libraryMessages().take()), QStringList{"Initialize sequence error"});
+
+    // Pick the instrument's port in the setup dialog and close it.
+    bool picked = false;
+    QTimer::singleShot(300, [&] {
+        QWidget* dialog = visibleWindow("QLX Setup x86");
+        auto* ports = dialog ? dialog->findChild<QComboBox*>("ComboBoxDeviceName") : nullptr;
+        const int at = ports ? ports->findText(sim.ptyPath()) : -1;
+        if (at >= 0) {
+            picked = true;
+            ports->setCurrentIndex(at);
+            emit ports->activated(at);
+        }
+        if (dialog)
+            dialog->close();
+    });
+    QLXSetup();
+    ASSERT_TRUE(picked);
+
+    QFile record(second.filePath("QLX_DLL.CFG"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    const QByteArray bytes = record.readAll();
+    ASSERT_EQ(bytes.size(), 1080);
+    EXPECT_EQ(bytes.mid(478).left(bytes.indexOf('\0', 478) - 478), sim.ptyPath().toLocal8Bit());
+    QFile first(firstRecord);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), firstBytes);
 }
 
 TEST_F(ApiLifecycle, ShortFolderTextsUseTheDefaultRecord)

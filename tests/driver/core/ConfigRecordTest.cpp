@@ -1,5 +1,6 @@
 #include "driver/settings/ConfigRecord.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -100,4 +101,19 @@ TEST(ConfigRecord, AFailedWriteLeavesTheStoredFileIntact)
     }
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(fileBytes(path), before);
+}
+
+TEST(ConfigRecord, AWriteRemovesTheTemporaryFilesOfWritesCutShort)
+{
+    QTemporaryDir dir;
+    const QStringList leftovers{"QLX_DLL.CFG.ozuZwp", "QLX_DLL.CFG.HopubC", "QLX_DLL.CFG.ab12CD"};
+    const QStringList others{"QLX_DLL.CFG.bak", "QLX_DLL.CFG.ozuZwp7", "OTHER.CFG.ozuZwp", "QLX_DLL.CFG.a-b_cd"};
+    for (const QString& name : leftovers + others)
+        writeBytes(dir.filePath(name), QByteArray(1080, '\0'));
+    ConfigRecord record;
+    ASSERT_TRUE(record.write(dir.filePath("QLX_DLL.CFG")));
+    QStringList expected = others;
+    expected.append("QLX_DLL.CFG");
+    expected.sort();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
 }

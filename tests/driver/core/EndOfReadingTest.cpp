@@ -67,6 +67,27 @@ TEST_F(EndOfReadingTest, TriggerPositionsAndTheCurveStart)
     }
 }
 
+TEST_F(EndOfReadingTest, EnergyCountsFromTheThirdSampleAndFromTheCurveStart)
+{
+    // Sample j lies j mm below sample j-1 and presses with j+1 kg, so its
+    // term is j(j+1): 2, 6, 12, 20, 30, 42, 56. The first two samples of a
+    // reading add nothing, nor does the curve's first sample.
+    const std::vector<std::pair<double, double>> samples{
+        {1000, 0}, {2000, 1}, {3000, 3}, {4000, 6}, {5000, 10}, {6000, 15}, {7000, 21}, {8000, 28}};
+    struct Case {
+        int triggerIndex;
+        int termSum; // in mm·kg
+    };
+    const Case cases[] = {{0, 160}, {1, 160}, {2, 160}, {3, 160}, {4, 160}, {5, 160}, {6, 148}, {7, 128}};
+    for (const Case& c : cases) {
+        deliverSamples(samples);
+        serial->deliver(QByteArray::number(samples[std::size_t(c.triggerIndex)].second) + "S#");
+        ASSERT_EQ(qlx->StatusWord() & 1, 1) << c.triggerIndex;
+        EXPECT_FLOAT_EQ(qlx->FEnergy, float(c.termSum * 0.001 * 9.81)) << c.triggerIndex;
+        qlx->FFirmnessReady = false;
+    }
+}
+
 TEST_F(EndOfReadingTest, EqualMaximaPickTheFirstAndTheAxisFollowsTheForce)
 {
     deliverSamples({{1000, 0}, {12000, 1}, {12000, 2}, {500, 3}});
@@ -93,7 +114,10 @@ TEST_F(EndOfReadingTest, NoSampleReachingTheTriggerGivesNoCurve)
 TEST_F(EndOfReadingTest, RatiosNotReadOrNotNumbersGiveNoCurve)
 {
     for (const auto& [step, firmness] : {std::pair<QString, QString>{"", "1000"}, {"100", ""},
-                                         {"abc", "1000"}, {"100", "x"}, {"0", "1000"}}) {
+                                         {"abc", "1000"}, {"100", "x"}, {"0", "1000"},
+                                         // out of range: 10 m per step, 1 t per unit, beyond float
+                                         {"0.01", "1000"}, {"100", "1e7"}, {"1e-40", "1000"},
+                                         {"1e300", "1000"}, {"100", "1e39"}}) {
         messages->clear();
         qlx->stepratio.text = step;
         qlx->massratio.text = firmness;

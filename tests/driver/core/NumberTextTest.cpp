@@ -1,6 +1,7 @@
 #include "driver/protocol/NumberText.h"
 
 #include <QLocale>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace qlx::driver;
@@ -25,6 +26,14 @@ TEST(NumberText, ReadsRealsWithAPointWhateverTheLocale)
     for (const auto& [text, expected] : cases)
         EXPECT_DOUBLE_EQ(realValue(text), expected) << text;
     QLocale::setDefault(QLocale::c());
+}
+
+TEST(NumberText, NarrowsToFloatOnlyWithinItsRange)
+{
+    EXPECT_EQ(toSingle(72.5), 72.5f);
+    EXPECT_EQ(toSingle(-3.0e38), -3.0e38f);
+    for (const double outside : {1e39, -1e300, HUGE_VAL, std::nan("")})
+        EXPECT_TRUE(std::isnan(toSingle(outside))) << outside;
 }
 
 TEST(NumberText, TextToWholeNumberKeepsTheWholePart)

@@ -32,6 +32,7 @@ TEST_F(SettingsReadBackTest, EachReplyFillsItsDisplay)
         {"12n?#", &driver::TQLX32::LoadVelocity, "12", true},
         {"75q?#", &driver::TQLX32::TestDistance, "7.5", true},
         {"0q?#", &driver::TQLX32::TestDistance, "0", true},
+        {"1e300q?#", &driver::TQLX32::TestDistance, "0", true}, // no instrument travels that far
         {"25.9p?#", &driver::TQLX32::MaxDis, "25", true},
         {"1.25g?#", &driver::TQLX32::gradien, "1.25", true},
         {" 1000 H?#", &driver::TQLX32::massratio, " 1000 ", true},

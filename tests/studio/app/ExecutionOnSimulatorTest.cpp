@@ -38,8 +38,8 @@ protected:
         return [&AForm, AWhileShown] {
             QEventLoop loop;
             QObject::connect(&AForm, &TMeasurementExecutionForm::ModalResultChanged, &loop,
-                             [&](TModalResult result) {
-                                 if (result != mrNone)
+                             [&](TMeasurementExecutionForm::TModalResult result) {
+                                 if (result != TMeasurementExecutionForm::mrNone)
                                      loop.quit();
                              });
             if (AWhileShown)

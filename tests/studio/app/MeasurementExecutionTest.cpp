@@ -1,5 +1,5 @@
 // The execution dialog's logic, tick by tick against a scripted driver.
-#include "studio/app/GeneralExceptionDisplay.h"
+#include "studio/app/ApplicationExceptionDisplay.h"
 #include "studio/app/UMeasurementExecutionForm.h"
 #include "tests/studio/support/FakeQLX.h"
 #include "tests/support/RecordingMessagePresenter.h"
@@ -65,7 +65,7 @@ TEST(MeasurementExecutionTest, TickByTick)
         const auto showModal = [&] {
             EXPECT_EQ(qlx.calls("DoFirmnessReading"), 1) << "armed before the dialog shows";
             for (const Tick& tick : s.ticks) {
-                if (form.ModalResult() != mrNone)
+                if (form.ModalResult() != TMeasurementExecutionForm::mrNone)
                     break;
                 ASSERT_TRUE(form.QLXQueryTimer.isActive()) << "the timer polls while the dialog waits";
                 qlx.setBit(FakeQLX::LinkOpen, tick.link);
@@ -74,10 +74,10 @@ TEST(MeasurementExecutionTest, TickByTick)
                 ++ticksRun;
             }
             if (s.abort) {
-                ASSERT_EQ(form.ModalResult(), mrNone);
+                ASSERT_EQ(form.ModalResult(), TMeasurementExecutionForm::mrNone);
                 RunHandler([&] { form.BitBtnAbortClick(); });
             }
-            ASSERT_NE(form.ModalResult(), mrNone) << "the dialog did not end";
+            ASSERT_NE(form.ModalResult(), TMeasurementExecutionForm::mrNone) << "the dialog did not end";
         };
 
         TDataPoints points{{9.0f, 9.0f}};
@@ -103,9 +103,9 @@ TEST(MeasurementExecutionTest, AFailureGoesToTheGeneralDisplayWithItsText)
     };
     TMeasurementExecutionForm form(qlx);
     RunHandler([&] { form.BitBtnAbortClick(); });
-    EXPECT_EQ(form.ModalResult(), mrCancel);
+    EXPECT_EQ(form.ModalResult(), TMeasurementExecutionForm::mrCancel);
     ASSERT_EQ(messages->count(), 1);
-    EXPECT_EQ(messages->shown().front().caption, "QLXStudio");
+    EXPECT_EQ(messages->shown().front().caption, "QLXSTUDIO");
     EXPECT_EQ(messages->shown().front().text, "The link is gone.");
     EXPECT_EQ(messages->shown().front().icon, MessageIcon::Error);
 }
@@ -123,10 +123,11 @@ TEST(MeasurementExecutionTest, TheTimerRunsTheHandlerEvery250Milliseconds)
     TDataPoints points;
     const bool ok = form.ExecuteMeasurement(points, dr05, [&] {
         QEventLoop loop;
-        QObject::connect(&form, &TMeasurementExecutionForm::ModalResultChanged, &loop, [&](TModalResult result) {
-            if (result != mrNone)
-                loop.quit();
-        });
+        QObject::connect(&form, &TMeasurementExecutionForm::ModalResultChanged, &loop,
+                         [&](TMeasurementExecutionForm::TModalResult result) {
+                             if (result != TMeasurementExecutionForm::mrNone)
+                                 loop.quit();
+                         });
         loop.exec();
     });
     EXPECT_TRUE(ok);

@@ -15,7 +15,7 @@
 
 namespace qlx::studio::test {
 
-class FakeQLX final : public IQLX {
+class FakeQLX : public IQLX {
 public:
     // Status bit numbers, as GetBitStatus takes them.
     enum Bit : int {
