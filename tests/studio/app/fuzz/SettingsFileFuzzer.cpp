@@ -5,31 +5,15 @@
 
 #include "studio/app/IniDocument.h"
 #include "studio/app/UQLXStudioSettings.h"
+#include "tests/support/FuzzTarget.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
 using namespace qlx::studio;
-
-// In memory where the system offers it: every input is written and saved.
-const QTemporaryDir& workDir()
-{
-    static const QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                       ? QStringLiteral("/dev/shm/qlx-fuzz-XXXXXX")
-                                       : QDir::tempPath() + QStringLiteral("/qlx-fuzz-XXXXXX"));
-    return dir;
-}
-
-void expect(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
+using qlx::test::expect;
 
 const TKnownFolders Folders{QStringLiteral("/machine"), QStringLiteral("/shared"), QStringLiteral("/user")};
 
@@ -60,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const QString path = workDir().filePath(QStringLiteral("settings.ini"));
+    const QString path = qlx::test::fuzzWorkDir().filePath(QStringLiteral("settings.ini"));
     {
         QFile file(path);
         expect(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
