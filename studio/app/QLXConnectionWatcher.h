@@ -1,5 +1,7 @@
 #pragma once
-// The connection watcher thread as the main window uses it.
+// The main window's thread seams on the real parts: the connection watcher
+// thread over the driver binding, and the hand-over of work to the
+// user-interface thread through its event queue.
 
 #include "studio/app/MainFormThreads.h"
 #include "studio/binding/UQLXWatcherThread.h"
@@ -9,28 +11,23 @@ namespace qlx::studio {
 
 class TQLXConnectionWatcher final : public IQLXConnectionWatcher {
 public:
-    // Starts the thread with its work paused; AQLX must outlive the watcher.
-    TQLXConnectionWatcher(std::uint32_t AFireFrequencyMS, IQLX& AQLX) : FThread(AFireFrequencyMS, AQLX) {}
+    // Starts the thread with its work paused; AQLX is not owned.
+    explicit TQLXConnectionWatcher(IQLX& AQLX, std::uint32_t AFireFrequencyMS = 1000,
+                                   ITickClock& AClock = SystemTickClock());
 
     void SetNotifications(std::function<void()> AOnConnectionLost,
-                          std::function<void()> AOnConnectionEstablished) override
-    {
-        FThread.SetOnQLXConnectionLost(std::move(AOnConnectionLost));
-        FThread.SetOnQLXConnectionEstablished(std::move(AOnConnectionEstablished));
-    }
+                          std::function<void()> AOnConnectionEstablished) override;
     void SuspendWork() override { FThread.SuspendWork(); }
     void ResumeWork() override { FThread.ResumeWork(); }
-    void TerminateAndWait() override
-    {
-        FThread.Terminate();
-        FThread.WaitFor();
-    }
+    void TerminateAndWait() override;
+
+    const TQLXWatcherThread& Thread() const { return FThread; }
 
 private:
     TQLXWatcherThread FThread;
 };
 
-// Hands the watcher's notifications to the thread this object was made on.
+// Lives on the user-interface thread; Post queues and returns at once.
 class TQtUiThreadDispatcher final : public IUiThreadDispatcher {
 public:
     void Post(std::function<void()> AWork) override { FHandOver.Post(std::move(AWork)); }

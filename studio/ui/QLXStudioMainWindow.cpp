@@ -133,11 +133,7 @@ CategoryPanel& QLXStudioMainWindow::panel(TCategoryPanel APanel) const
 
 void QLXStudioMainWindow::run(const std::function<void()>& AHandler)
 {
-    try {
-        AHandler();
-    } catch (...) {
-        ShowApplicationException(messagePresenter(), std::current_exception());
-    }
+    RunHandler(AHandler);
 }
 
 QPushButton* QLXStudioMainWindow::makeButton(const char* AObjectName, void (TQLXStudioMainForm::*AClick)(),

@@ -78,7 +78,7 @@ int RunQLXStudio(int& AArgc, char** AArgv)
 
         auto qlxObject = std::make_unique<TQLX>(library.Functions());
         TQLX& qlx = *qlxObject;
-        auto watcher = std::make_unique<TQLXConnectionWatcher>(1000, qlx);
+        auto watcher = std::make_unique<TQLXConnectionWatcher>(qlx);
         TQtUiThreadDispatcher uiThread;
         QtMainFormDialogs dialogs(qlx);
         TLumoraExchange peer(exchangeFolder.IsUsable() ? exchangeFolder.ResolvedPath : QString());

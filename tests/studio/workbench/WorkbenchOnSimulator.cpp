@@ -29,7 +29,7 @@ void WorkbenchOnSimulator::startWorkbench(const QStringList& simulatorOptions, i
 
     auto binding = std::make_unique<TQLX>(QLXLibrary().Functions());
     qlx = binding.get();
-    auto watcher = std::make_unique<TQLXConnectionWatcher>(1000, *binding);
+    auto watcher = std::make_unique<TQLXConnectionWatcher>(*binding);
     dialogs = std::make_unique<QtMainFormDialogs>(*binding);
     window = std::make_unique<ui::QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
         return std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{

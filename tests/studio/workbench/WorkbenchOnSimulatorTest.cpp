@@ -71,7 +71,7 @@ TEST_F(WorkbenchOnSimulator, UnpluggingTheInstrumentIsReported)
 {
     startWorkbench({}, 3);
     QTest::qWait(300); // the watcher's first check sees the link
-    instrument.Process().process().kill();
+    instrument.Process().kill();
     ASSERT_TRUE(waitFor([&] { return messageTexts().contains("Connection to QLX lost! Please check your device."); }))
         << messageTexts().join('\n').toStdString();
     EXPECT_EQ(statusText(*window), "QLX not connected");
