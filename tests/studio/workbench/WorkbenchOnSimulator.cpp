@@ -11,7 +11,10 @@ namespace qlx::studio::test {
 void WorkbenchOnSimulator::startWorkbench(const QStringList& simulatorOptions, int fruitsToMeasure)
 {
     ASSERT_TRUE(instrument.Start(simulatorOptions)) << instrument.Error().toStdString();
-    QLXLibrary().LoadFrom(QStringLiteral(QLX_DLL_PATH));
+    // Loaded once for the whole program, as the workbench does: the library
+    // keeps application-wide objects until it is unloaded at the end.
+    if (QLXLibrary().LibraryLoadState() != lsLoaded)
+        QLXLibrary().LoadFrom(QStringLiteral(QLX_DLL_PATH));
     ASSERT_EQ(QLXLibrary().LibraryLoadState(), lsLoaded) << QLXLibrary().LoadError().toStdString();
 
     const TKnownFolders folders{folder.path() + "/appdata", folder.path() + "/shared", folder.path() + "/user"};
