@@ -17,4 +17,13 @@ void ShowApplicationException(IMessagePresenter& AMessages, std::exception_ptr A
     AMessages.present({QStringLiteral("QLXSTUDIO"), text, MessageIcon::Error, MessageButtons::OK});
 }
 
+void RunHandler(const std::function<void()>& AHandler)
+{
+    try {
+        AHandler();
+    } catch (...) {
+        ShowApplicationException(messagePresenter(), std::current_exception());
+    }
+}
+
 } // namespace qlx::studio

@@ -20,35 +20,6 @@ bool IsComment(const QString& ATrimmed)
     return ATrimmed.startsWith(u';') || ATrimmed.startsWith(u'#');
 }
 
-// The name of a "[name]" line; nothing for any other line.
-std::optional<QString> SectionName(const QString& ALine)
-{
-    const QString trimmed = ALine.trimmed();
-    if (!trimmed.startsWith(u'['))
-        return std::nullopt;
-    const qsizetype close = trimmed.indexOf(u']');
-    if (close < 0)
-        return std::nullopt;
-    return trimmed.mid(1, close - 1).trimmed();
-}
-
-// Position of the "=" of a key line; -1 for blank, comment and section lines.
-qsizetype EqualsSign(const QString& ALine)
-{
-    const QString trimmed = ALine.trimmed();
-    if (trimmed.isEmpty() || IsComment(trimmed) || trimmed.startsWith(u'['))
-        return -1;
-    const qsizetype equals = ALine.indexOf(u'=');
-    if (equals < 0 || ALine.left(equals).trimmed().isEmpty())
-        return -1;
-    return equals;
-}
-
-bool SameName(const QString& A, const QString& B)
-{
-    return A.compare(B, Qt::CaseInsensitive) == 0;
-}
-
 QString Unquoted(const QString& AValue)
 {
     if (AValue.size() >= 2 && (AValue.front() == u'"' || AValue.front() == u'\'') && AValue.back() == AValue.front())
@@ -109,6 +80,33 @@ std::optional<std::int32_t> ParseIniInteger(const QString& AText)
     return ParseDigits(rest, 10, negative);
 }
 
+IniDocument::Line IniDocument::Classified(QString AText, QString AEnding)
+{
+    Line line;
+    line.text = std::move(AText);
+    line.ending = std::move(AEnding);
+    const QString trimmed = line.text.trimmed();
+    if (trimmed.isEmpty() || IsComment(trimmed))
+        return line;
+    if (trimmed.startsWith(u'[')) {
+        // "[name]"; an unclosed bracket makes no section.
+        const qsizetype close = trimmed.indexOf(u']');
+        if (close >= 0) {
+            line.kind = Line::Section;
+            line.name = trimmed.mid(1, close - 1).trimmed().toCaseFolded();
+        }
+        return line;
+    }
+    const qsizetype equals = line.text.indexOf(u'=');
+    const QString name = equals < 0 ? QString() : line.text.left(equals).trimmed();
+    if (!name.isEmpty()) {
+        line.kind = Line::Key;
+        line.name = name.toCaseFolded();
+        line.equals = equals;
+    }
+    return line;
+}
+
 IniDocument IniDocument::FromBytes(const QByteArray& ABytes)
 {
     IniDocument document;
@@ -121,7 +119,9 @@ IniDocument IniDocument::FromBytes(const QByteArray& ABytes)
         if (IsForbiddenControl(static_cast<unsigned char>(c)))
             throw EIniNotText(QStringLiteral("The file holds control characters."));
     }
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    // The mark was taken off above; a second one is text and stays.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = decoder.decode(bytes);
     if (decoder.hasError())
         throw EIniNotText(QStringLiteral("The file is not UTF-8 text."));
@@ -134,7 +134,7 @@ IniDocument IniDocument::FromBytes(const QByteArray& ABytes)
         qsizetype next = end;
         if (next < text.size())
             next += text[next] == u'\r' && next + 1 < text.size() && text[next + 1] == u'\n' ? 2 : 1;
-        document.FLines.push_back({text.mid(start, end - start), text.mid(end, next - end)});
+        document.FLines.push_back(Classified(text.mid(start, end - start), text.mid(end, next - end)));
         start = next;
     }
     return document;
@@ -150,25 +150,26 @@ QByteArray IniDocument::ToBytes() const
 
 IniDocument::Place IniDocument::Find(const QString& ASection, const QString& AKey) const
 {
+    const QString section = ASection.toCaseFolded();
+    const QString key = AKey.toCaseFolded();
     Place place;
     bool inSection = false;
     bool firstBlockPassed = false;
     for (std::size_t i = 0; i < FLines.size(); ++i) {
-        const QString& text = FLines[i].text;
-        if (const auto name = SectionName(text)) {
+        const Line& line = FLines[i];
+        if (line.kind == Line::Section) {
             if (inSection)
                 firstBlockPassed = true;
-            inSection = SameName(*name, ASection);
+            inSection = line.name == section;
             if (inSection && !place.insertAt)
                 place.insertAt = i + 1;
             continue;
         }
-        const qsizetype equals = inSection ? EqualsSign(text) : -1;
-        if (equals < 0)
+        if (!inSection || line.kind != Line::Key)
             continue;
         if (!firstBlockPassed)
             place.insertAt = i + 1;
-        if (!place.key && SameName(text.left(equals).trimmed(), AKey))
+        if (!place.key && line.name == key)
             place.key = i;
     }
     return place;
@@ -179,8 +180,8 @@ std::optional<QString> IniDocument::Value(const QString& ASection, const QString
     const Place place = Find(ASection, AKey);
     if (!place.key)
         return std::nullopt;
-    const QString& text = FLines[*place.key].text;
-    return Unquoted(text.mid(text.indexOf(u'=') + 1).trimmed());
+    const Line& line = FLines[*place.key];
+    return Unquoted(line.text.mid(line.equals + 1).trimmed());
 }
 
 QString IniDocument::ReadString(const QString& ASection, const QString& AKey, const QString& ADefault) const
@@ -207,14 +208,14 @@ void IniDocument::WriteString(const QString& ASection, const QString& AKey, cons
     const Place place = Find(ASection, AKey);
     if (place.key) {
         // Everything up to the value stays as the file had it.
-        QString& text = FLines[*place.key].text;
-        qsizetype valueStart = text.indexOf(u'=') + 1;
-        while (valueStart < text.size() && text[valueStart].isSpace())
+        Line& line = FLines[*place.key];
+        qsizetype valueStart = line.equals + 1;
+        while (valueStart < line.text.size() && line.text[valueStart].isSpace())
             ++valueStart;
-        text = text.left(valueStart) + value;
+        line.text = line.text.left(valueStart) + value;
         return;
     }
-    const Line keyLine{AKey + u'=' + value, NewLine};
+    const Line keyLine = Classified(AKey + u'=' + value, NewLine);
     if (place.insertAt) {
         // A key inserted after a last line without a line end needs one between.
         Line& before = FLines[*place.insertAt - 1];
@@ -227,9 +228,9 @@ void IniDocument::WriteString(const QString& ASection, const QString& AKey, cons
         if (FLines.back().ending.isEmpty())
             FLines.back().ending = NewLine;
         if (!FLines.back().text.trimmed().isEmpty())
-            FLines.push_back({QString(), NewLine});
+            FLines.push_back(Classified(QString(), NewLine));
     }
-    FLines.push_back({u'[' + ASection + u']', NewLine});
+    FLines.push_back(Classified(u'[' + ASection + u']', NewLine));
     FLines.push_back(keyLine);
 }
 
@@ -245,10 +246,9 @@ void IniDocument::WriteBool(const QString& ASection, const QString& AKey, bool A
 
 void IniDocument::DeleteKey(const QString& ASection, const QString& AKey)
 {
-    const Place place = Find(ASection, AKey);
-    if (!place.key)
-        return;
-    FLines.erase(FLines.begin() + std::ptrdiff_t(*place.key));
+    // Every occurrence: a second one would otherwise be read in its place.
+    for (Place place = Find(ASection, AKey); place.key; place = Find(ASection, AKey))
+        FLines.erase(FLines.begin() + std::ptrdiff_t(*place.key));
 }
 
 } // namespace qlx::studio

@@ -47,13 +47,20 @@ public:
     void WriteString(const QString& ASection, const QString& AKey, const QString& AValue);
     void WriteInteger(const QString& ASection, const QString& AKey, std::int32_t AValue);
     void WriteBool(const QString& ASection, const QString& AKey, bool AValue);
+    // Removes every line of the key in the section.
     void DeleteKey(const QString& ASection, const QString& AKey);
 
 private:
+    // One line with what it is, worked out once when it is read or written.
     struct Line {
+        enum Kind { Other, Section, Key };
         QString text;
         QString ending; // "\r\n", "\n", "\r", or empty on a last line without one
+        Kind kind = Other;
+        QString name;          // of the section or the key, trimmed and case-folded
+        qsizetype equals = -1; // position of a key line's "="
     };
+    static Line Classified(QString AText, QString AEnding);
     struct Place {
         std::optional<std::size_t> key;        // the line of the key
         std::optional<std::size_t> insertAt;   // where a new key of the section goes

@@ -1,14 +1,10 @@
 #pragma once
 // The steps of the data exchange with Lumora that the measurement workflow
-// calls; the main window itself tracks whether the peer is alive and where it
-// listens. TLumoraExchangeOff is the exchange without a peer.
+// calls (TLumoraSeriesExchange); the main window itself tracks whether the
+// peer is alive and where it listens.
 
 #include <QStringList>
 #include <optional>
-
-namespace qlx {
-class IMessagePresenter;
-}
 
 namespace qlx::studio {
 
@@ -30,24 +26,6 @@ public:
     virtual bool TransmitMeasurement(const QString& ALumoraMessagingWindowHandle,
                                      const TQLXMeasurement& AMeasurement,
                                      const TQLXMeasurementConfiguration& AConfiguration) = 0;
-};
-
-// No peer can be reached: no parameters come and no transfer succeeds, so a
-// series split by delivery code cannot begin.
-class TLumoraExchangeOff final : public IMainFormExchange {
-public:
-    explicit TLumoraExchangeOff(IMessagePresenter& AMessages) : FMessages(AMessages) {}
-    bool CheckSeriesStart(const QString& ALumoraMessagingWindowHandle, bool ALumoraIsAlive,
-                          const TQLXMeasurementConfiguration& AActiveConfiguration,
-                          const TQLXStudioSettings& ASettings,
-                          std::optional<QStringList>& ALumoraParameters) override;
-    bool TransmitMeasurement(const QString&, const TQLXMeasurement&, const TQLXMeasurementConfiguration&) override
-    {
-        return false;
-    }
-
-private:
-    IMessagePresenter& FMessages;
 };
 
 } // namespace qlx::studio

@@ -5,6 +5,10 @@
 
 #include "studio/app/MainFormExchange.h"
 
+namespace qlx {
+class IMessagePresenter;
+}
+
 namespace qlx::studio {
 
 class ILumoraExchange;

@@ -6,6 +6,7 @@
 // The Qt window renders the control fields after Changed() and forwards the
 // user's actions to the handlers.
 
+#include "common/Clock.h"
 #include "studio/app/KnownFolders.h"
 #include "studio/app/MainFormControls.h"
 #include "studio/app/SeriesStatistics.h"
@@ -61,7 +62,7 @@ struct TQLXStudioMainFormParts {
     QString AppVersion;               // four numbers, e.g. 11.8.18.0
     QStringList Arguments;            // the command line, program name first
     TKnownFolders Folders = PlatformKnownFolders();
-    std::function<QDateTime()> Now = &QDateTime::currentDateTime; // local time
+    TClock Now = SystemClock; // local time
 };
 
 class TQLXStudioMainForm : public QObject {
@@ -265,7 +266,7 @@ private:
     IMainFormExchange& FExchange;
     IMainFormLogging& FLogging;
     IMainFormSeriesFiles& FSeriesFiles;
-    std::function<QDateTime()> FNow;
+    TClock FNow;
     bool FShown = false;
     bool FTerminated = false;
     // Notifications still queued for the user-interface thread check this

@@ -187,12 +187,11 @@ void TQLXStudioMainForm::FormResize(int ACategoryPanelGroupHeight)
 void TQLXStudioMainForm::ArrangeCategoryPanels()
 {
     // A window smaller than the panels need gives no panel a negative height;
-    // the group then scrolls.
+    // the group then scrolls. The disabled summary still shows its caption
+    // bar, which is left room as when it is collapsed, so nothing is cut off.
     const int rest = CategoryPanelGroupHeight - CategoryPnlDeviceControl.ShownHeight()
         - CategoryPnlConfiguration.ShownHeight();
-    if (!CategoryPnlSummary.Enabled) {
-        CategoryPnlMeasurement.Height = std::max(rest - 2, 0);
-    } else if (CategoryPnlSummary.Collapsed) {
+    if (!CategoryPnlSummary.Enabled || CategoryPnlSummary.Collapsed) {
         CategoryPnlMeasurement.Height = std::max(rest - CategoryPnlSummary.CollapsedHeight - 2, 0);
     } else {
         CategoryPnlMeasurement.Height = std::max(rest / 2, MinimumMeasurementPanelHeight);

@@ -34,28 +34,25 @@ void TCommonThread::Stop()
 void TCommonThread::SuspendWork()
 {
     FSuspended = true;
-    std::lock_guard lock(FEventMutex);
-    FThreadRunningEvent = false;
+    FEvents.fetch_and(~ThreadRunningEvent);
 }
 
 void TCommonThread::ResumeWork()
 {
     FSuspended = false;
-    {
-        std::lock_guard lock(FEventMutex);
-        FThreadRunningEvent = true;
-    }
-    FEventSignalled.notify_all();
+    SetEvents(ThreadRunningEvent);
 }
 
 void TCommonThread::Terminate()
 {
-    {
-        std::lock_guard lock(FEventMutex);
-        FTerminated = true;
-    }
-    FEventSignalled.notify_all();
+    SetEvents(TerminateRequested);
     TerminatedSet();
+}
+
+void TCommonThread::SetEvents(std::uint32_t ABits)
+{
+    FEvents.fetch_or(ABits);
+    FEvents.notify_all();
 }
 
 void TCommonThread::TerminatedSet()
@@ -72,15 +69,18 @@ void TCommonThread::WaitFor()
 
 bool TCommonThread::WaitForRunningEvent()
 {
-    std::unique_lock lock(FEventMutex);
-    FEventSignalled.wait(lock, [this] { return FThreadRunningEvent || FTerminated; });
-    return !FTerminated;
+    std::uint32_t events = FEvents.load();
+    while ((events & (ThreadRunningEvent | TerminateRequested)) == 0) {
+        FEvents.wait(events);
+        events = FEvents.load();
+    }
+    return (events & TerminateRequested) == 0;
 }
 
 void TCommonThread::Execute()
 {
     std::uint64_t next = 0;
-    while (!FTerminated) {
+    while (!IsTerminated()) {
         if (!WaitForRunningEvent())
             break;
         if (FClock.TickCountMS() >= next) {

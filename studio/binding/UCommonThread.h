@@ -1,7 +1,8 @@
 #pragma once
 // A worker thread that runs a work step at a fixed period and can pause and
-// resume its work. The run event is a flag under a mutex with a condition
-// variable: set while the work may run.
+// resume its work. The run event and the terminate request are two bits of
+// one atomic word; the loop waits on it (std::atomic::wait) while neither is
+// set.
 //
 // A C++ object must be complete before its thread may call a virtual
 // function, and its thread must end before the derived part is destroyed.
@@ -11,9 +12,7 @@
 #include "studio/binding/TickClock.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 
 namespace qlx::studio {
@@ -37,7 +36,7 @@ public:
     void WaitFor();
 
     bool IsSuspended() const { return FSuspended; }
-    bool IsTerminated() const { return FTerminated; }
+    bool IsTerminated() const { return (FEvents & TerminateRequested) != 0; }
     std::uint32_t FireFrequencyMS() const { return FFireFrequencyMS; }
     // Applies from the next step on.
     void SetFireFrequencyMS(std::uint32_t AValue) { FFireFrequencyMS = AValue; }
@@ -58,12 +57,13 @@ private:
     bool WaitForRunningEvent();
     void RunWorkStep();
 
-    std::mutex FEventMutex;
-    std::condition_variable FEventSignalled;
-    bool FThreadRunningEvent = true;
+    static constexpr std::uint32_t ThreadRunningEvent = 1; // signalled while the work may run
+    static constexpr std::uint32_t TerminateRequested = 2;
+    void SetEvents(std::uint32_t ABits);
+
+    std::atomic<std::uint32_t> FEvents{ThreadRunningEvent};
     std::atomic<std::uint32_t> FFireFrequencyMS;
     std::atomic<bool> FSuspended{false};
-    std::atomic<bool> FTerminated{false};
     ITickClock& FClock;
     std::thread FThread;
 };

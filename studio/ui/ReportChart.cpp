@@ -1,5 +1,6 @@
 #include "studio/ui/ReportChart.h"
 
+#include "studio/ui/CurveSimplification.h"
 #include "studio/ui/ReportLayout.h"
 #include <QChart>
 #include <QGraphicsScene>
@@ -16,6 +17,11 @@ namespace {
 // so its fonts and lines keep the proportions of the window's charts.
 constexpr qreal LayoutWidth = 760;
 constexpr qreal LineWidth = 1.2;
+// A point nearer than this share of a curve's width and height to the line
+// through its neighbours is left out: on paper 0.1 mm at the most, far below
+// what a printer's line shows, and a hundred curves of 2000 points then make
+// a small file that opens at once.
+constexpr double PrintTolerance = 0.0005;
 
 } // namespace
 
@@ -52,7 +58,7 @@ void PaintSummaryChart(QPainter& APainter, const QRectF& ATarget, const TSeriesR
         }
         auto* series = new QLineSeries;
         series->setName(QStringLiteral("#%1").arg(k + 1));
-        series->replace(points);
+        series->replace(SimplifiedForDrawing(points, PrintTolerance));
         chart->addSeries(series);
         series->attachAxis(axisX);
         series->attachAxis(axisY);

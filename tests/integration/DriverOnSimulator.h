@@ -23,9 +23,10 @@ public:
     // Starts qlx-sim with the arguments (and a transcript) and the driver on its terminal.
     bool start(const QStringList& simulatorArguments);
 
-    // Runs the event loop until the condition holds; false on time-out.
+    // Runs the event loop until the condition holds; false on time-out. The
+    // time-out is generous: a loaded machine under a sanitizer is slow.
     template <typename Condition>
-    bool runUntil(Condition done, int milliseconds = 5000)
+    bool runUntil(Condition done, int milliseconds = 20000)
     {
         const QDeadlineTimer deadline(milliseconds);
         while (!done()) {

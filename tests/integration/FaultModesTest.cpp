@@ -49,9 +49,15 @@ TEST_P(FaultMode, DriverKeepsWorking)
     auto& qlx = *line.qlx;
     EXPECT_EQ(qlx.VersionText, "QLX version: 7.21, RV-31");
 
-    // A refused or unusable first reading is repeated, as the user would.
+    // A refused or unusable first reading is repeated, as the user would. A
+    // message shown before the reading (at the login) does not count as its
+    // refusal: only a new one does, else the reading itself is waited for.
+    const qsizetype shownBefore = line.messages->count();
     qlx.SendCommand("r");
-    line.runUntil([&] { return qlx.FFirmnessReady || line.messages->count() >= qsizetype(c.expected.size()); });
+    line.runUntil([&] {
+        const qsizetype shownNow = line.messages->count();
+        return qlx.FFirmnessReady || (shownNow > shownBefore && shownNow >= qsizetype(c.expected.size()));
+    });
     if (!qlx.FFirmnessReady) {
         line.runFor(100);
         if (!qlx.FFirmnessReady)

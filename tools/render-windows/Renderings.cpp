@@ -8,6 +8,7 @@
 #include "tools/render-windows/SampleCurve.h"
 #include "tools/render-windows/SetupRenderings.h"
 #include "tools/render-windows/DialogRenderings.h"
+#include "tools/render-windows/ExecutionRenderings.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -126,6 +127,8 @@ std::vector<Rendering> renderings()
         all.push_back(std::move(setup));
     for (Rendering& dialog : dialogRenderings())
         all.push_back(std::move(dialog));
+    for (Rendering& execution : executionRenderings())
+        all.push_back(std::move(execution));
     return all;
 }
 

@@ -70,13 +70,6 @@ struct SampleDriver {
     }
 };
 
-QPixmap picture(QWidget& widget)
-{
-    widget.show();
-    QApplication::processEvents();
-    return widget.grab();
-}
-
 QPixmap setupDialog(bool filled)
 {
     SampleDriver sample(filled);

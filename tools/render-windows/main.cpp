@@ -28,7 +28,13 @@ int main(int argc, char** argv)
     int failures = 0;
     for (const qlx::render::Rendering& rendering : qlx::render::renderings()) {
         const QString path = folder.filePath(rendering.fileName);
-        if (rendering.render().save(path, "PNG")) {
+        const QPixmap pixmap = rendering.render();
+        // Every window must fit the smallest screen the lab uses.
+        if (pixmap.width() > 1366 || pixmap.height() > 768) {
+            err << path << " is " << pixmap.width() << " x " << pixmap.height() << ", larger than 1366 x 768\n";
+            ++failures;
+        }
+        if (pixmap.save(path, "PNG")) {
             QTextStream(stdout) << path << "\n";
         } else {
             err << "cannot write " << path << "\n";

@@ -188,8 +188,8 @@ TEST_F(ApiLifecycle, ShortFolderTextsUseTheDefaultRecord)
         QLXInit2(folder);
         EXPECT_TRUE(waitFor([] { return QLXBitStatus(7) == 1; })) << folder;
         QLXQuit();
-        sim.process().kill();
-        sim.process().waitForFinished();
+        sim.kill();
+        sim.waitForExit(3000);
         startInstrument();
         writeRecord(defaultFolder, sim.ptyPath());
     }
@@ -348,14 +348,21 @@ TEST_F(ApiCommands, SetupBlocksWhileTheDialogIsOpenAndReadsTheSettings)
 {
     int bitWhileOpen = -1;
     bool shown = false;
-    QTimer::singleShot(300, [&] {
-        bitWhileOpen = QLXBitStatus(10);
-        if (QWidget* dialog = visibleWindow("QLX Setup x86")) {
-            shown = true;
-            dialog->close();
-        }
-    });
     const qsizetype before = receivedCommands().size();
+    // The dialog is closed once the settings read has gone past its first
+    // query (or after ten seconds), however slow the machine is.
+    QTimer poll;
+    const QDeadlineTimer deadline(10000);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = visibleWindow("QLX Setup x86");
+        if (!dialog || (!receivedCommands().mid(before).contains("?M") && !deadline.hasExpired()))
+            return;
+        bitWhileOpen = QLXBitStatus(10);
+        shown = true;
+        poll.stop();
+        dialog->close();
+    });
+    poll.start(20);
     QLXSetup();
     EXPECT_TRUE(shown);
     EXPECT_EQ(bitWhileOpen, 1);

@@ -20,7 +20,7 @@ class Simulator:
 
 
 def write_record(folder, port):
-    """The demo's record writer, so the tests use the same bytes as scripts/run.sh."""
+    """The demo's record writer, so the tests use the same bytes as the scripts."""
     subprocess.run(["python3", os.path.join(SCRIPTS, "make-config-record.py"), folder, port], check=True)
 
 

@@ -128,6 +128,8 @@ TEST(IniDocumentTest, WritesOnlyWhatChanges)
          "[S]\n\n[T]\r\nB=2\r\n"},
         {"delete", "[S]\nA=1\nB=2\nC=3\n", [](IniDocument& ini) { ini.DeleteKey("s", "b"); }, "[S]\nA=1\nC=3\n"},
         {"delete of a missing key", "[S]\nA=1\n", [](IniDocument& ini) { ini.DeleteKey("S", "B"); }, "[S]\nA=1\n"},
+        {"delete of a key given twice, in two blocks of its section", "[S]\nB=1\n[T]\nB=2\n[S]\nb=3\n",
+         [](IniDocument& ini) { ini.DeleteKey("S", "B"); }, "[S]\n[T]\nB=2\n[S]\n"},
         {"byte order mark kept", "\xEF\xBB\xBF[S]\r\nA=1\r\n", [](IniDocument& ini) { ini.WriteInteger("S", "A", -2); },
          "\xEF\xBB\xBF[S]\r\nA=-2\r\n"},
         {"blanks at an end are quoted", "", [](IniDocument& ini) { ini.WriteString("S", "A", " x "); },
@@ -180,6 +182,8 @@ TEST(IniDocumentTest, ForeignTextComesBackByteForByte)
     const QByteArray text("\xEF\xBB\xBF; written by hand\r\n\n[Other]\r\nx = 1 ; not a comment\r\n\r\n"
                           "[DATA]\nDataDirectoryOption=2\rweird line without equals\n   \n[empty]\r\nlast=1");
     EXPECT_EQ(IniDocument::FromBytes(text).ToBytes(), text);
+    const QByteArray twoMarks("\xEF\xBB\xBF\xEF\xBB\xBF[S]\nK=1\n");
+    EXPECT_EQ(IniDocument::FromBytes(twoMarks).ToBytes(), twoMarks);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// Fakes for the logging and exchange steps: a save dialog that answers from
-// a field (the folder picker is the shared one of FakeDesktop.h), a Lumora
-// peer that answers from fields, a clock set by hand.
+// Fakes for the logging and exchange steps: a save dialog and a dialog that
+// opens files that answer from a field (the folder picker is the shared one
+// of FakeDesktop.h), a Lumora peer that answers from fields, a clock set by
+// hand.
 
 #include "common/Clock.h"
 #include "studio/app/IFileDialogs.h"
@@ -26,6 +27,19 @@ public:
     }
     std::optional<QString> answer;
     QStringList titles, defaultFileNames, filters, startFolders;
+};
+
+// Answers the dialog that opens files from a field and remembers the questions.
+class FakeOpenFilesDialog final : public IOpenFilesDialog {
+public:
+    std::optional<QStringList> PickOpenFileNames(const QString& ATitle, const QString& AFilter,
+                                                 const QString& AStartFolder) override
+    {
+        asked += QStringList{ATitle, AFilter, AStartFolder};
+        return answer;
+    }
+    std::optional<QStringList> answer;
+    QStringList asked;
 };
 
 class FakeLumoraExchange final : public ILumoraExchange {

@@ -16,18 +16,6 @@
 namespace qlx::studio::test {
 namespace {
 
-class FakeOpenFilesDialog final : public IOpenFilesDialog {
-public:
-    std::optional<QStringList> PickOpenFileNames(const QString& ATitle, const QString& AFilter,
-                                                 const QString& AStartFolder) override
-    {
-        asked += QStringList{ATitle, AFilter, AStartFolder};
-        return answer;
-    }
-    std::optional<QStringList> answer;
-    QStringList asked;
-};
-
 class FakeProgress final : public IProgressDisplay {
 public:
     bool ShowProgress(const QString& ATitle, int ADone, int ATotal) override

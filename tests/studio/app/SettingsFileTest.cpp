@@ -43,7 +43,10 @@ protected:
         file.open(QIODevice::ReadOnly);
         return QByteArray::number(file.size()) + ':' + file.read(1 << 16);
     }
-    QStringList Entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System); }
+    QStringList Entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    }
     QString Aside() const
     {
         const QStringList kept = QDir(dir.path()).entryList({"settings.ini.unreadable-*"}, QDir::Files);

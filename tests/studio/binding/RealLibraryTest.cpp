@@ -72,6 +72,8 @@ TEST_F(RealLibraryTest, ReadingThroughTheBinding)
     qlx.Quit();
     qlx.Quit();
     EXPECT_FALSE(qlx.Connected());
+    // qlx-sim ends when the driver logs out.
+    EXPECT_TRUE(instrument.Process().waitForExit(10000));
     EXPECT_TRUE(instrument.CommandsReceived().endsWith("ou"));
     EXPECT_TRUE(instrument.TakeDriverMessages().isEmpty()) << "no sequence message through the binding";
 }
@@ -102,7 +104,7 @@ TEST_F(RealLibraryTest, TheWatcherSeesTheInstrumentGoAway)
         EXPECT_EQ(qlx.GetDatapoints(dr01).size(), 100u);
         qlx.ReadMaxFirmness();
 
-        instrument.Process().process().kill(); // switched off
+        instrument.Process().kill(); // switched off
         ASSERT_TRUE(ProcessEventsUntil([&] { return lost == 1; })) << "the lost link was not reported";
         watcher.Terminate();
         watcher.WaitFor();

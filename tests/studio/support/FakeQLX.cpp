@@ -96,15 +96,15 @@ int FakeQLX::GetBitStatus(int ABitNumber)
 
 int FakeQLX::GetDatapointsCount(TDisplacementResolution ADisplacementResolution)
 {
-    Count("GetDatapointsCount");
     lastResolution = ADisplacementResolution;
+    Count("GetDatapointsCount");
     return int(curve.size());
 }
 
 TDataPoints FakeQLX::GetDatapoints(TDisplacementResolution ADisplacementResolution)
 {
-    Count("GetDatapoints");
     lastResolution = ADisplacementResolution;
+    Count("GetDatapoints");
     return curve;
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 // Starts the qlx-sim program for a test and stops it again.
+//
+// Started with fork and exec rather than QProcess: Qt starts a child in the
+// parent's memory (vfork-like), behind ThreadSanitizer's back, which leaves
+// the sanitizer blind to the test thread's later synchronisation and makes
+// it report races that are none.
 
-#include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <sys/types.h>
 
 namespace qlx::test {
 
@@ -20,15 +25,29 @@ public:
     QString ptyPath() const { return ptyPath_; }
     QString error() const { return error_; }
 
-    // Waits for the program to end by itself; false on time-out.
+    // Waits for the program to end; false on time-out.
     bool waitForExit(int milliseconds);
-    int exitCode() const { return process_.exitCode(); }
-    QProcess& process() { return process_; }
+    // After waitForExit: the exit code, and whether it ended by returning
+    // rather than by a signal.
+    int exitCode() const;
+    bool exitedNormally() const;
+
+    // Asks the program to stop (SIGTERM), or ends it at once (SIGKILL), as
+    // switching the instrument off would.
+    void terminate();
+    void kill();
 
     static QString programPath();
 
 private:
-    QProcess process_;
+    void signal(int number);
+    void closePipes();
+
+    pid_t pid_ = -1;
+    int stdout_ = -1;
+    int stderr_ = -1;
+    int status_ = 0;
+    bool exited_ = false;
     QString ptyPath_;
     QString error_;
 };

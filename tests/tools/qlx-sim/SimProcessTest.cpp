@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <fcntl.h>
@@ -153,9 +154,9 @@ TEST(SimProcess, StopsCleanlyOnTerminate)
     const QString link = dir.filePath("ttyQLX");
     SimProcess sim;
     ASSERT_TRUE(sim.start({"--link", link})) << sim.error().toStdString();
-    sim.process().terminate();
+    sim.terminate();
     ASSERT_TRUE(sim.waitForExit(3000));
-    EXPECT_EQ(sim.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_TRUE(sim.exitedNormally());
     EXPECT_EQ(sim.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(link));
 }

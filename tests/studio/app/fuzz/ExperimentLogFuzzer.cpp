@@ -8,20 +8,15 @@
 #include "studio/app/SeriesStatistics.h"
 #include "studio/model/QLXError.h"
 #include "studio/model/UQLXMeasurement.h"
+#include "tests/support/FuzzTarget.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
 using namespace qlx::studio;
-
-void require(bool holds)
-{
-    if (!holds)
-        std::abort();
-}
+using qlx::test::expect;
 
 QByteArray Written(const TDataPoints& APoints)
 {
@@ -42,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     if (const std::optional<TValueNumber> number = ParseValueNumber(QString::fromUtf8(bytes)))
-        require(std::isfinite(number->Value) && number->Decimals >= 0);
+        expect(std::isfinite(number->Value) && number->Decimals >= 0);
     TDataPoints points;
     try {
         points = ParseExperimentLog(bytes);
@@ -50,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     for (const TDataPoint& point : points)
-        require(std::isfinite(point.Deflection) && std::isfinite(point.Force));
+        expect(std::isfinite(point.Deflection) && std::isfinite(point.Force));
     const TDataPoints once = ParseExperimentLog(Written(points));
-    require(Same(ParseExperimentLog(Written(once)), once));
+    expect(Same(ParseExperimentLog(Written(once)), once));
     return 0;
 }

@@ -7,10 +7,9 @@
 #include "studio/model/UClassRegister.h"
 #include "studio/model/UQLXMeasurementConfiguration.h"
 #include "studio/model/UXMLDocHelper.h"
+#include "tests/support/FuzzTarget.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 namespace {
 
 using namespace qlx::studio;
+using qlx::test::expect;
 
 const TClassRegister& classRegister()
 {
@@ -27,22 +27,6 @@ const TClassRegister& classRegister()
         return classRegister;
     }();
     return registered;
-}
-
-// In memory where the system offers it: every accepted input is written
-// back, and a disk would make each write wait for its sync.
-const QTemporaryDir& workDir()
-{
-    static const QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                       ? QStringLiteral("/dev/shm/qlx-fuzz-XXXXXX")
-                                       : QDir::tempPath() + QStringLiteral("/qlx-fuzz-XXXXXX"));
-    return dir;
-}
-
-void expect(bool condition)
-{
-    if (!condition)
-        std::abort();
 }
 
 // Checked with Qt's strict XML 1.0 reader as well, so that what we write is
@@ -76,8 +60,8 @@ void expectSameAfterWriting(const TQLXMeasurementConfiguration& loaded, const TQ
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QString input = workDir().filePath(QStringLiteral("input.config"));
-    const QString output = workDir().filePath(QStringLiteral("output.config"));
+    const QString input = qlx::test::fuzzWorkDir().filePath(QStringLiteral("input.config"));
+    const QString output = qlx::test::fuzzWorkDir().filePath(QStringLiteral("output.config"));
     {
         QFile file(input);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -1,0 +1,98 @@
+// The workbench's start-up as the user waits for it: from starting the
+// QLXStudio program to its main window shown, with qlx-sim attached (the
+// driver logs in on its terminal during start-up). The window is taken as
+// shown when the program's unattended run has pictured it, which it does
+// right after the first show (its series has no fruit to measure).
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const char* const Configuration = R"(<?xml version="1.0" encoding="UTF-8"?>
+<MeasurementConfiguration>
+  <MeasurementEvaluationConfiguration Name="Demo" Comment="" DisplacementResolution="1">
+    <MeasurementEvaluation Type="TQLXMaxForceMeasurementEvaluation" Caption=""/>
+  </MeasurementEvaluationConfiguration>
+</MeasurementConfiguration>
+)";
+
+bool WriteFile(const QString& APath, const QByteArray& AContent)
+{
+    QDir().mkpath(QFileInfo(APath).absolutePath());
+    QFile file(APath);
+    return file.open(QIODevice::WriteOnly) && file.write(AContent) == AContent.size();
+}
+
+// The driver's record naming the port: 1080 bytes, version 3 at 12, the
+// port's name at 478.
+QByteArray DriverRecord(const QByteArray& APort)
+{
+    QByteArray record(1080, '\0');
+    record[12] = 3;
+    record.replace(478, APort.size(), APort);
+    return record;
+}
+
+void BM_StartupToMainWindow(benchmark::State& state)
+{
+    QTemporaryDir home;
+    QProcess sim;
+    sim.start(QStringLiteral(QLX_SIM_PATH), {QStringLiteral("--keep-serving")});
+    if (!sim.waitForReadyRead(5000)) {
+        state.SkipWithError("qlx-sim did not start");
+        return;
+    }
+    const QByteArray pty = sim.readLine().trimmed();
+    const QString config = home.filePath("config");
+    WriteFile(config + "/QLXDLL/QLX_DLL.CFG", DriverRecord(pty));
+    WriteFile(config + "/Brenlow/QLXStudio/settings.ini",
+              "[DATA]\r\nDataDirectoryOption=2\r\nCustomDataDirectory=" + home.filePath("data").toUtf8()
+                  + "/\r\nLastActiveQLXMeasurementConfigurationName=Demo\r\n[DEVICE]\r\nFruitsToMeasure=0\r\n");
+    WriteFile(home.filePath("data/Demo.config"), Configuration);
+    QDir().mkpath(home.filePath("run"));
+    QFile::setPermissions(home.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", home.path());
+    environment.insert("XDG_CONFIG_HOME", config);
+    environment.insert("XDG_RUNTIME_DIR", home.filePath("run"));
+    environment.insert("QLX_SERIAL_PORTS", QString::fromUtf8(pty));
+    environment.insert("QLX_MESSAGE_LOG", home.filePath("messages.jsonl"));
+    if (!environment.contains("DISPLAY"))
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+
+    for (auto _ : state) {
+        const QString results = home.filePath("results");
+        QDir(results).removeRecursively();
+        QProcess studio;
+        studio.setProcessEnvironment(environment);
+        QElapsedTimer clock;
+        clock.start();
+        studio.start(QStringLiteral(QLXSTUDIO_PATH), {QStringLiteral("--unattended-series"), results});
+        while (!QFile::exists(results + "/main-window.png") && clock.elapsed() < 20000)
+            QThread::usleep(500);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        studio.waitForFinished(20000);
+    }
+    sim.kill();
+    sim.waitForFinished();
+}
+BENCHMARK(BM_StartupToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

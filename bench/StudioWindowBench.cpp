@@ -1,0 +1,168 @@
+// The workbench's main window as the user waits for it after each fruit:
+// adding a curve to a summary chart that holds 100 curves of 2000 points,
+// showing a selected 2000-point curve with three regression lines, and the
+// memory a series of 100 such measurements takes. The real window and
+// charts on the offscreen platform; driver and dialogs are the logic tests'
+// fakes.
+
+#include "studio/ui/MeasurementChartView.h"
+#include "studio/ui/QLXStudioMainWindow.h"
+#include "studio/ui/SummaryChartView.h"
+#include "tests/studio/app/MainFormFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <unistd.h>
+
+namespace {
+
+using namespace qlx::studio;
+using namespace qlx::studio::test;
+
+// A firmness curve of 2000 points at 0.01 mm, its peak at 14 mm.
+TDataPoints FruitCurve(float AScale)
+{
+    TDataPoints points;
+    for (int i = 0; i < 2000; ++i) {
+        const float deflection = 0.01f * float(i);
+        const float force =
+            i < 1400 ? 3.2f * std::sin(deflection / 14.0f * 1.5707964f) : 3.2f - 0.002f * float(i - 1400);
+        points.push_back({deflection, AScale * force});
+    }
+    return points;
+}
+
+double ResidentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// The window on fakes, with a configuration of three slope evaluations and
+// a series of fruits measured through "ONE".
+class Workbench {
+public:
+    explicit Workbench(int AFruits)
+    {
+        const TKnownFolders folders{folder.path() + "/appdata", folder.path() + "/shared", folder.path() + "/user"};
+        TQLXStudioSettings settings(folders);
+        settings.SetDataDirectoryOption(ddoCustom);
+        settings.SetDataDirectory(folder.path() + "/data/");
+        settings.SetFruitsToMeasure(std::uint16_t(AFruits + 1));
+        QDir().mkpath(settings.DataDirectory());
+        QDir().mkpath(settings.AppSettingsFolder());
+        settings.SaveToFile(settings.SettingsFilename());
+        TQLXMeasurementConfiguration configuration(EvaluationConfiguration("Bench", "MSTS", dr001),
+                                                   std::make_unique<TQLXDeviceConfiguration>());
+        configuration.WriteToFolder(settings.DataDirectory());
+
+        auto qlx = std::make_unique<LoggedFakeQLX>(log);
+        qlx->setBit(FakeQLX::LinkOpen, true);
+        auto watcher = std::make_unique<FakeWatcher>(log);
+        window = std::make_unique<ui::QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
+            return std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
+                std::move(qlx), std::move(watcher), dispatcher, messages, dialogs, chart, summary, exchange, logging,
+                seriesFiles, QStringLiteral("11.8.18.0"), {QStringLiteral("QLXStudio")}, folders});
+        });
+        window->form().QLXConnect();
+        window->form().Initialize();
+        window->show();
+        measure(AFruits);
+    }
+    ~Workbench() { window->form().FormClose(); }
+
+    void measure(int AFruits)
+    {
+        for (int i = 0; i < AFruits; ++i) {
+            dialogs.measurements.push_back(FruitCurve(0.8f + 0.004f * float(i)));
+            window->form().BitBtnOneMeasurementClick();
+            settle();
+        }
+    }
+    // Every collected point reaches its series and the window is drawn.
+    void settle()
+    {
+        window->measurementChart().flush();
+        window->summaryChart().flush();
+        QCoreApplication::processEvents();
+    }
+
+    QTemporaryDir folder;
+    EventLog log = std::make_shared<QStringList>();
+    qlx::test::RecordingMessagePresenter messages;
+    FakeDispatcher dispatcher;
+    FakeDialogs dialogs;
+    FakeExchange exchange;
+    FakeLogging logging;
+    FakeSeriesFiles seriesFiles;
+    std::unique_ptr<ui::QLXStudioMainWindow> window;
+};
+
+// First, before other benchmarks leave freed memory for this one to reuse.
+void BM_SeriesMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Workbench bench(0);
+        bench.settle();
+        const double before = ResidentMegabytes();
+        bench.measure(100);
+        state.counters["resident_growth_MB"] = ResidentMegabytes() - before;
+    }
+}
+BENCHMARK(BM_SeriesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_AddMeasurementToSummary(benchmark::State& state)
+{
+    Workbench bench(101); // the 101st curve is added again and again to 100
+    ui::SummaryChartView& summary = bench.window->summaryChart();
+    double longestFrame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        summary.RemoveLastLine();
+        summary.flush();
+        summary.viewport()->repaint();
+        state.ResumeTiming();
+        QElapsedTimer frame;
+        frame.start();
+        bench.window->form().AddMeasurementToSummary();
+        summary.flush();
+        summary.viewport()->repaint(); // the frame the user waits for
+        longestFrame = std::max(longestFrame, double(frame.nsecsElapsed()) / 1e6);
+    }
+    state.counters["longest_frame_ms"] = longestFrame;
+    state.counters["lines"] = summary.LineCount();
+}
+BENCHMARK(BM_AddMeasurementToSummary)->Unit(benchmark::kMillisecond);
+
+void BM_ShowSelectedMeasurement(benchmark::State& state)
+{
+    Workbench bench(2);
+    int position = 1;
+    for (auto _ : state) {
+        position = 3 - position; // another fruit each time, so everything is drawn anew
+        bench.window->form().UpDownMeasurementSelectionClick(position);
+        bench.window->measurementChart().flush();
+        bench.window->measurementChart().viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ShowSelectedMeasurement)->Unit(benchmark::kMillisecond);
+
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,324 @@
+// Construction of the main window's widgets and the hand-over of the user's
+// actions to the form; drawing the form's state is in QLXStudioMainWindowRender.cpp.
+#include "studio/ui/QLXStudioMainWindow.h"
+
+#include "common/MessageSeam.h"
+#include "studio/app/ApplicationExceptionDisplay.h"
+#include "studio/ui/CategoryPanel.h"
+#include "studio/ui/MeasurementChartView.h"
+#include "studio/ui/SummaryChartView.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QFontInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+
+namespace qlx::studio::ui {
+namespace {
+
+// Calibri at 16 pixels where the machine has it; the desktop's font at a
+// size whose captions fit the 65-pixel buttons elsewhere.
+QFont WindowFont(QFont AFont)
+{
+    QFont calibri(QStringLiteral("Calibri"));
+    calibri.setPixelSize(16);
+    if (QFontInfo(calibri).family() == calibri.family())
+        return calibri;
+    AFont.setPixelSize(13);
+    return AFont;
+}
+
+} // namespace
+
+QLXStudioMainWindow::QLXStudioMainWindow(const FormFactory& AMakeForm, QWidget* AParent)
+    : QMainWindow(AParent)
+    , FChartMeasurement(new MeasurementChartView)
+    , FChartSummary(new SummaryChartView)
+{
+    setObjectName(QStringLiteral("QLXStudioMainForm"));
+    setFont(WindowFont(font()));
+    FForm = AMakeForm(*FChartMeasurement, *FChartSummary);
+
+    FCategoryPnlDeviceControl = new CategoryPanel(QStringLiteral("CategoryPnlDeviceControl"));
+    FCategoryPnlConfiguration = new CategoryPanel(QStringLiteral("CategoryPnlConfiguration"));
+    FCategoryPnlMeasurement = new CategoryPanel(QStringLiteral("CategoryPnlMeasurement"));
+    FCategoryPnlSummary = new CategoryPanel(QStringLiteral("CategoryPnlSummary"));
+    buildDeviceControl();
+    buildConfiguration();
+    buildMeasurement();
+    buildSummary();
+
+    auto* group = new QWidget;
+    group->setObjectName(QStringLiteral("CategoryPanelGroup"));
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(0, 0, 0, 0);
+    groupLayout->setSpacing(0);
+    for (auto [panel, id] : {std::pair{FCategoryPnlDeviceControl, TCategoryPanel::DeviceControl},
+                             std::pair{FCategoryPnlConfiguration, TCategoryPanel::Configuration},
+                             std::pair{FCategoryPnlMeasurement, TCategoryPanel::Measurement},
+                             std::pair{FCategoryPnlSummary, TCategoryPanel::Summary}}) {
+        groupLayout->addWidget(panel);
+        connectPanel(panel, id);
+    }
+    groupLayout->addStretch(1);
+    FPanelGroup = new QScrollArea;
+    FPanelGroup->setObjectName(QStringLiteral("CategoryPanelGroupScroller"));
+    FPanelGroup->setFrameShape(QFrame::NoFrame);
+    FPanelGroup->setWidgetResizable(true);
+    FPanelGroup->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FPanelGroup->setWidget(group);
+    FPanelGroup->viewport()->installEventFilter(this);
+    setCentralWidget(FPanelGroup);
+
+    FStatusText = new QLabel;
+    FStatusText->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->addWidget(FStatusText, 1);
+    statusBar()->setSizeGripEnabled(false);
+
+    auto* lumoraCheck = new QTimer(this);
+    lumoraCheck->setObjectName(QStringLiteral("TimerLumoraCheck"));
+    connect(lumoraCheck, &QTimer::timeout, this, [this] { run([this] { FForm->TimerLumoraCheckTimer(); }); });
+    lumoraCheck->start(1000);
+
+    // The window's size counts its frame; the client keeps room for one.
+    resize(FForm->ClientWidth, FForm->ClientHeight);
+    setMinimumSize(FForm->MinWidth, FForm->MinHeight - 40);
+
+    connect(FForm.get(), &TQLXStudioMainForm::Changed, this, &QLXStudioMainWindow::render);
+    connect(FChartMeasurement, &MeasurementChartView::doubleClicked, this,
+            [this] { run([this] { FForm->ChartMeasurementDblClick(); }); });
+    connect(FChartSummary, &SummaryChartView::lineClicked, this,
+            [this](int tag) { run([this, tag] { FForm->ChartSummaryClickSeries(tag); }); });
+    connect(FChartSummary, &SummaryChartView::legendClicked, this,
+            [this](std::optional<int> tag) { run([this, tag] { FForm->ChartSummaryClickLegend(tag); }); });
+    render();
+}
+
+QLXStudioMainWindow::~QLXStudioMainWindow()
+{
+    if (FWaitCursor)
+        QGuiApplication::restoreOverrideCursor();
+    disconnect(FForm.get(), nullptr, this, nullptr);
+    FForm.reset(); // before the charts it draws into
+}
+
+CategoryPanel& QLXStudioMainWindow::panel(TCategoryPanel APanel) const
+{
+    switch (APanel) {
+    case TCategoryPanel::DeviceControl:
+        return *FCategoryPnlDeviceControl;
+    case TCategoryPanel::Configuration:
+        return *FCategoryPnlConfiguration;
+    case TCategoryPanel::Measurement:
+        return *FCategoryPnlMeasurement;
+    case TCategoryPanel::Summary:
+        break;
+    }
+    return *FCategoryPnlSummary;
+}
+
+void QLXStudioMainWindow::run(const std::function<void()>& AHandler)
+{
+    RunHandler(AHandler);
+}
+
+QPushButton* QLXStudioMainWindow::makeButton(const char* AObjectName, void (TQLXStudioMainForm::*AClick)(),
+                                             const TButtonState& AState)
+{
+    auto* button = new QPushButton;
+    FButtons.push_back({button, &AState});
+    button->setObjectName(QString::fromLatin1(AObjectName));
+    button->setFixedSize(ButtonSize, ButtonSize);
+    button->setToolTipDuration(30000);
+    connect(button, &QPushButton::clicked, this, [this, AClick] { run([this, AClick] { ((*FForm).*AClick)(); }); });
+    return button;
+}
+
+void QLXStudioMainWindow::connectPanel(CategoryPanel* APanel, TCategoryPanel AId)
+{
+    connect(APanel, &CategoryPanel::expandRequested, this,
+            [this, AId] { run([this, AId] { FForm->CategoryPanelExpand(AId); }); });
+    connect(APanel, &CategoryPanel::collapseRequested, this,
+            [this, AId] { run([this, AId] { FForm->CategoryPanelCollapse(AId); }); });
+}
+
+QWidget* QLXStudioMainWindow::buildDeviceControl()
+{
+    QWidget* content = FCategoryPnlDeviceControl->content();
+    auto* layout = new QHBoxLayout(content);
+    layout->setContentsMargins(8, 6, 8, 6);
+    FLblFruitsToMeasure = new QLabel;
+    FLblFruitsToMeasure->setObjectName(QStringLiteral("LblFruitsToMeasure"));
+    FEdtFruitsToMeasure = new QLineEdit;
+    FEdtFruitsToMeasure->setObjectName(QStringLiteral("EdtFruitsToMeasure"));
+    FEdtFruitsToMeasure->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), FEdtFruitsToMeasure));
+    FEdtFruitsToMeasure->setFixedWidth(64);
+    FEdtFruitsToMeasure->setToolTipDuration(30000);
+    FLblFruitsToMeasure->setBuddy(FEdtFruitsToMeasure);
+    connect(FEdtFruitsToMeasure, &QLineEdit::textEdited, this, [this](const QString& text) {
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        FForm->EdtFruitsToMeasure.Value = ok ? std::optional<int>(value) : std::nullopt;
+    });
+    connect(FEdtFruitsToMeasure, &QLineEdit::editingFinished, this,
+            [this] { run([this] { FForm->EdtFruitsToMeasureExit(); }); });
+    layout->addWidget(FLblFruitsToMeasure);
+    layout->addWidget(FEdtFruitsToMeasure);
+    layout->addStretch(1);
+    using F = TQLXStudioMainForm;
+    layout->addWidget(makeButton("BitBtnMoveStampTop", &F::BitBtnMoveStampTopClick, FForm->BitBtnMoveStampTop));
+    layout->addWidget(makeButton("BitBtnQLXSettings", &F::BitBtnQLXSettingsClick, FForm->BitBtnQLXSettings));
+    layout->addWidget(makeButton("BitBtnAppSettings", &F::BitBtnAppSettingsClick, FForm->BitBtnAppSettings));
+    return content;
+}
+
+QWidget* QLXStudioMainWindow::buildConfiguration()
+{
+    QWidget* content = FCategoryPnlConfiguration->content();
+    auto* layout = new QHBoxLayout(content);
+    layout->setContentsMargins(8, 6, 8, 6);
+    FListBoxConfigurations = new QListWidget;
+    FListBoxConfigurations->setObjectName(QStringLiteral("ListBoxConfigurations"));
+    FListBoxConfigurations->setToolTipDuration(30000);
+    connect(FListBoxConfigurations, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!FRendering && row >= 0)
+            run([this, row] { FForm->ListBoxConfigurationsClick(row); });
+    });
+    layout->addWidget(FListBoxConfigurations, 1);
+    using F = TQLXStudioMainForm;
+    for (QPushButton* button :
+         {makeButton("BitBtnNewConfiguration", &F::BitBtnNewConfigurationClick, FForm->BitBtnNewConfiguration),
+          makeButton("BitBtnCopyConfiguration", &F::BitBtnCopyConfigurationClick, FForm->BitBtnCopyConfiguration),
+          makeButton("BitBtnEditConfiguration", &F::BitBtnEditConfigurationClick, FForm->BitBtnEditConfiguration),
+          makeButton("BitBtnDeleteConfiguration", &F::BitBtnDeleteConfigurationClick, FForm->BitBtnDeleteConfiguration),
+          makeOpenSeriesButton()})
+        layout->addWidget(button, 0, Qt::AlignTop);
+    return content;
+}
+
+QWidget* QLXStudioMainWindow::buildMeasurement()
+{
+    QWidget* content = FCategoryPnlMeasurement->content();
+    auto* layout = new QGridLayout(content);
+    layout->setContentsMargins(8, 4, 8, 6);
+    layout->setHorizontalSpacing(6);
+    FRichEdtMeasurementParameters = new QTextEdit;
+    FRichEdtMeasurementParameters->setObjectName(QStringLiteral("RichEdtMeasurementParameters"));
+    FRichEdtMeasurementParameters->setAccessibleName(tr("Evaluations"));
+    FRichEdtMeasurementParameters->setReadOnly(true);
+    FRichEdtMeasurementParameters->setFrameShape(QFrame::NoFrame);
+    FRichEdtMeasurementParameters->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    FRichEdtMeasurementParameters->viewport()->setAutoFillBackground(false);
+    FRichEdtMeasurementParameters->setFixedWidth(250);
+    layout->addWidget(FRichEdtMeasurementParameters, 0, 0, 2, 1);
+    layout->addWidget(FChartMeasurement, 0, 1);
+
+    auto* row = new QHBoxLayout;
+    auto* upDown = new QWidget;
+    upDown->setObjectName(QStringLiteral("UpDownMeasurementSelection"));
+    upDown->setAccessibleName(tr("Measurement selection"));
+    auto* upDownLayout = new QHBoxLayout(upDown);
+    upDownLayout->setContentsMargins(0, 0, 0, 0);
+    upDownLayout->setSpacing(0);
+    FUpDownPrevious = new QToolButton;
+    FUpDownPrevious->setObjectName(QStringLiteral("UpDownMeasurementSelectionPrevious"));
+    FUpDownPrevious->setArrowType(Qt::LeftArrow);
+    FUpDownPrevious->setAccessibleName(tr("Previous measurement"));
+    FUpDownPrevious->setToolTip(tr("Previous measurement"));
+    FUpDownNext = new QToolButton;
+    FUpDownNext->setObjectName(QStringLiteral("UpDownMeasurementSelectionNext"));
+    FUpDownNext->setArrowType(Qt::RightArrow);
+    FUpDownNext->setAccessibleName(tr("Next measurement"));
+    FUpDownNext->setToolTip(tr("Next measurement"));
+    for (QToolButton* arrow : {FUpDownPrevious, FUpDownNext}) {
+        arrow->setFixedSize(32, 32);
+        arrow->setAutoRepeat(true);
+        upDownLayout->addWidget(arrow);
+    }
+    connect(FUpDownPrevious, &QToolButton::clicked, this, [this] {
+        run([this] { FForm->UpDownMeasurementSelectionClick(FForm->UpDownMeasurementSelection.Position - 1); });
+    });
+    connect(FUpDownNext, &QToolButton::clicked, this, [this] {
+        run([this] { FForm->UpDownMeasurementSelectionClick(FForm->UpDownMeasurementSelection.Position + 1); });
+    });
+    row->addWidget(upDown, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+    using F = TQLXStudioMainForm;
+    row->addWidget(makeButton("BitBtnOneMeasurement", &F::BitBtnOneMeasurementClick, FForm->BitBtnOneMeasurement));
+    row->addWidget(makeButton("BitBtnAllMeasurements", &F::BitBtnAllMeasurementsClick, FForm->BitBtnAllMeasurements));
+    row->addWidget(
+        makeButton("BitBtnClearMeasurements", &F::BitBtnClearMeasurementsClick, FForm->BitBtnClearMeasurements));
+    row->addWidget(makeButton("BitBtnTransmitToLumora", &F::BitBtnTransmitToLumoraClick, FForm->BitBtnTransmitToLumora));
+    layout->addLayout(row, 1, 1);
+    layout->setRowStretch(0, 1);
+    layout->setColumnStretch(1, 1);
+    return content;
+}
+
+QWidget* QLXStudioMainWindow::buildSummary()
+{
+    QWidget* content = FCategoryPnlSummary->content();
+    auto* layout = new QHBoxLayout(content);
+    layout->setContentsMargins(8, 4, 8, 6);
+    layout->addWidget(FChartSummary, 1);
+    // The statistics beside the chart: they take width, not the charts' height.
+    layout->addLayout(buildSeriesStatistics());
+    auto* buttons = new QVBoxLayout;
+    using F = TQLXStudioMainForm;
+    buttons->addWidget(makeButton("BitBtnExportSummaryData", &F::BitBtnExportSummaryDataClick,
+                                  FForm->BitBtnExportSummaryData));
+    buttons->addWidget(makeButton("BitBtnReportSeries", &F::BitBtnReportSeriesClick, FForm->BitBtnReportSeries));
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    return content;
+}
+
+bool QLXStudioMainWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AWatched == FPanelGroup->viewport() && AEvent->type() == QEvent::Resize)
+        run([this] { FForm->FormResize(FPanelGroup->viewport()->height()); });
+    return QMainWindow::eventFilter(AWatched, AEvent);
+}
+
+void QLXStudioMainWindow::showEvent(QShowEvent* AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    if (FForm->Height != 0)
+        return; // shown before
+    QScreen* shownOn = screen();
+    run([this, shownOn] { FForm->FormShow(shownOn ? shownOn->geometry().height() : 768); });
+    const int frame = frameGeometry().height() - geometry().height();
+    resize(width(), std::max(FForm->Height - frame, minimumHeight()));
+    if (shownOn) {
+        QRect placed = frameGeometry();
+        placed.moveCenter(shownOn->availableGeometry().center());
+        move(placed.topLeft());
+    }
+}
+
+void QLXStudioMainWindow::closeEvent(QCloseEvent* AEvent)
+{
+    bool canClose = false;
+    run([this, &canClose] { canClose = FForm->FormCloseQuery(); });
+    if (!canClose) {
+        AEvent->ignore();
+        return;
+    }
+    run([this] { FForm->FormClose(); });
+    AEvent->accept();
+}
+
+} // namespace qlx::studio::ui

@@ -1,0 +1,162 @@
+// Drawing the state of TQLXStudioMainForm into the main window's widgets.
+#include "studio/ui/CategoryPanel.h"
+#include "studio/ui/MeasurementChartView.h"
+#include "studio/ui/QLXStudioMainWindow.h"
+#include "studio/ui/SummaryChartView.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace qlx::studio::ui {
+namespace {
+
+// A caption that does not fit a 65-pixel button wraps at its blank.
+QString ButtonText(const QString& ACaption, const QFontMetrics& AMetrics)
+{
+    if (AMetrics.horizontalAdvance(ACaption) <= 57 || !ACaption.contains(u' '))
+        return ACaption;
+    QString wrapped = ACaption;
+    wrapped[wrapped.indexOf(u' ')] = u'\n';
+    return wrapped;
+}
+
+void SetToolTip(QWidget* AWidget, const QString& AHint)
+{
+    if (AWidget->toolTip() != AHint) {
+        AWidget->setToolTip(AHint);
+        AWidget->setToolTipDuration(30000);
+    }
+}
+
+} // namespace
+
+void QLXStudioMainWindow::renderButton(QPushButton* AButton, const TButtonState& AState)
+{
+    const QString text = ButtonText(AState.Caption, AButton->fontMetrics());
+    if (AButton->text() != text)
+        AButton->setText(text);
+    AButton->setAccessibleName(AState.Caption);
+    SetToolTip(AButton, AState.Hint);
+    AButton->setEnabled(AState.Enabled);
+    AButton->setVisible(AState.Visible);
+}
+
+void QLXStudioMainWindow::renderPanel(CategoryPanel* APanel, const TCategoryPanelState& AState)
+{
+    APanel->setCaption(AState.Caption);
+    APanel->setEnabled(AState.Enabled);
+    APanel->setCollapsed(AState.Collapsed);
+    APanel->setPanelHeight(AState.ShownHeight());
+}
+
+void QLXStudioMainWindow::render()
+{
+    FRendering = true;
+    const TQLXStudioMainForm& form = *FForm;
+    if (windowTitle() != form.Caption)
+        setWindowTitle(form.Caption);
+
+    renderPanel(FCategoryPnlDeviceControl, form.CategoryPnlDeviceControl);
+    renderPanel(FCategoryPnlConfiguration, form.CategoryPnlConfiguration);
+    renderPanel(FCategoryPnlMeasurement, form.CategoryPnlMeasurement);
+    renderPanel(FCategoryPnlSummary, form.CategoryPnlSummary);
+
+    FLblFruitsToMeasure->setText(form.LblFruitsToMeasure);
+    FEdtFruitsToMeasure->setMaxLength(form.EdtFruitsToMeasure.MaxLength);
+    FEdtFruitsToMeasure->setAccessibleName(form.LblFruitsToMeasure);
+    SetToolTip(FEdtFruitsToMeasure, form.EdtFruitsToMeasure.Hint);
+    const QString fruits = form.EdtFruitsToMeasure.Value ? QString::number(*form.EdtFruitsToMeasure.Value) : QString();
+    if (FEdtFruitsToMeasure->text() != fruits && !FEdtFruitsToMeasure->hasFocus())
+        FEdtFruitsToMeasure->setText(fruits);
+
+    QStringList listed;
+    for (int row = 0; row < FListBoxConfigurations->count(); ++row)
+        listed += FListBoxConfigurations->item(row)->text();
+    if (listed != form.ListBoxConfigurations.Items) {
+        FListBoxConfigurations->clear();
+        FListBoxConfigurations->addItems(form.ListBoxConfigurations.Items);
+    }
+    if (FListBoxConfigurations->currentRow() != form.ListBoxConfigurations.ItemIndex)
+        FListBoxConfigurations->setCurrentRow(form.ListBoxConfigurations.ItemIndex);
+    FListBoxConfigurations->setAccessibleName(form.ListBoxConfigurations.Hint);
+    SetToolTip(FListBoxConfigurations, form.ListBoxConfigurations.Hint);
+
+    for (const auto& [button, state] : FButtons)
+        renderButton(button, *state);
+
+    const TUpDownState& upDown = form.UpDownMeasurementSelection;
+    FUpDownPrevious->setEnabled(upDown.Enabled && upDown.Position > upDown.Min);
+    FUpDownNext->setEnabled(upDown.Enabled && upDown.Position < upDown.Max);
+
+    renderEvaluationDetails();
+    renderSeriesStatistics();
+
+    FStatusText->setText(form.StatusBar.SimpleText);
+    statusBar()->setEnabled(form.StatusBar.Enabled);
+
+    applyCursor();
+    if (!form.ActiveControl.isEmpty() && form.ActiveControl != FFocusedControl) {
+        FFocusedControl = form.ActiveControl;
+        if (auto* target = findChild<QWidget*>(form.ActiveControl))
+            target->setFocus();
+    }
+    FRendering = false;
+}
+
+void QLXStudioMainWindow::renderEvaluationDetails()
+{
+    const TRichTextState& state = FForm->RichEdtMeasurementParameters;
+    if (state.Revision == FShownRevision)
+        return;
+    FShownRevision = state.Revision;
+    FRichEdtMeasurementParameters->clear();
+    QTextCursor cursor(FRichEdtMeasurementParameters->document());
+    bool first = true;
+    for (const TEvaluationDetailsLine& line : state.Lines) {
+        QTextCharFormat format;
+        format.setFontFamilies(QStringList{font().family()});
+        QString text = line.Text;
+        switch (line.Kind) {
+        case TEvaluationDetailsLine::Heading:
+            format.setFontPointSize(10);
+            break;
+        case TEvaluationDetailsLine::Value:
+            format.setFontPointSize(11);
+            format.setFontWeight(QFont::Bold);
+            text += u' ';
+            break;
+        case TEvaluationDetailsLine::Spacer:
+        case TEvaluationDetailsLine::Separator:
+            format.setFontPointSize(4);
+            break;
+        }
+        if (!first)
+            cursor.insertBlock();
+        first = false;
+        cursor.setBlockCharFormat(format);
+        cursor.insertText(text, format);
+    }
+    FRichEdtMeasurementParameters->moveCursor(QTextCursor::Start);
+}
+
+void QLXStudioMainWindow::applyCursor()
+{
+    const bool wait = FForm->Cursor == TCursor::HourGlass;
+    if (wait == FWaitCursor)
+        return;
+    FWaitCursor = wait;
+    if (wait)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+} // namespace qlx::studio::ui

@@ -1,0 +1,12 @@
+#pragma once
+// The workbench program from start to end: the single-instance lock, the
+// driver library, the splash window, the main window and the message loop,
+// and the shutdown in order.
+
+namespace qlx::studio {
+
+// Returns the program's exit status: 0 after a normal end, 1 when it
+// refused to start.
+int RunQLXStudio(int& AArgc, char** AArgv);
+
+} // namespace qlx::studio

@@ -1,0 +1,37 @@
+#pragma once
+// The summary chart: one line per measurement, tagged with its number and
+// titled "#n" in the legend at the top. A click on a line or on a legend
+// entry names the measurement.
+
+#include "studio/app/MainFormCharts.h"
+#include "studio/ui/XYChartView.h"
+
+#include <optional>
+
+class QLegendMarker;
+
+namespace qlx::studio::ui {
+
+class SummaryChartView final : public XYChartView, public ISummaryChart {
+    Q_OBJECT
+public:
+    explicit SummaryChartView(QWidget* AParent = nullptr);
+
+    int LineCount() const override { return int(lines().size()); }
+    IXYChartSeries& AddLine(int ATag, const QString& ATitle) override;
+    void RemoveLastLine() override;
+
+    // The tag of a line, none for a series that is no line of this chart.
+    std::optional<int> tagOf(const QAbstractSeries* ASeries) const;
+    QLegendMarker* legendMarker(int ATag) const;
+
+signals:
+    void lineClicked(int ATag);
+    // The tag of the legend entry clicked.
+    void legendClicked(std::optional<int> ATag);
+
+private:
+    std::vector<int> FTags;
+};
+
+} // namespace qlx::studio::ui

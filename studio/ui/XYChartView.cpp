@@ -1,0 +1,92 @@
+#include "studio/ui/XYChartView.h"
+
+#include <QLineSeries>
+#include <QValueAxis>
+
+namespace qlx::studio::ui {
+
+XYChartView::XYChartView(const QString& AObjectName, bool AAxesOnlyGrow, QWidget* AParent)
+    : QChartView(AParent)
+    , FAxisX(new QValueAxis)
+    , FAxisY(new QValueAxis)
+    , FAxesOnlyGrow(AAxesOnlyGrow)
+{
+    setObjectName(AObjectName);
+    setRenderHint(QPainter::Antialiasing, false);
+    QChart* plot = chart();
+    plot->setTitle(QString());
+    plot->setMargins(QMargins(4, 4, 4, 4));
+    plot->setBackgroundRoundness(0);
+    plot->setAnimationOptions(QChart::NoAnimation);
+    FAxisX->setTitleText(QStringLiteral("Deflection /mm"));
+    FAxisY->setTitleText(QStringLiteral("Force /kg"));
+    for (QValueAxis* axis : {FAxisX, FAxisY}) {
+        axis->setRange(0, 1);
+        axis->setLabelFormat(QStringLiteral("%.4g"));
+    }
+    plot->addAxis(FAxisX, Qt::AlignBottom);
+    plot->addAxis(FAxisY, Qt::AlignLeft);
+}
+
+QtChartSeries& XYChartView::addLine(const QString& AName)
+{
+    auto* series = new QLineSeries;
+    series->setName(AName);
+    chart()->addSeries(series);
+    series->attachAxis(FAxisX);
+    series->attachAxis(FAxisY);
+    QPen pen = series->pen(); // the theme's colour for the next line
+    pen.setWidth(2);
+    series->setPen(pen);
+    FLines.push_back(std::make_unique<QtChartSeries>(series, [this] { fitAxes(); }));
+    return *FLines.back();
+}
+
+void XYChartView::removeLastLine()
+{
+    if (FLines.empty())
+        return;
+    QLineSeries* series = FLines.back()->series();
+    FLines.pop_back();
+    chart()->removeSeries(series);
+    delete series;
+    fitAxes();
+}
+
+void XYChartView::flush()
+{
+    for (const auto& line : FLines)
+        line->flush();
+}
+
+void XYChartView::fitAxes()
+{
+    // From the origin to the furthest point, so that curves compare at a glance.
+    ChartExtent wanted{0, 0, 0, 0};
+    for (const auto& line : FLines) {
+        if (!line->hasPoints())
+            continue;
+        const ChartExtent extent = line->extent();
+        wanted.minX = std::min(wanted.minX, extent.minX);
+        wanted.maxX = std::max(wanted.maxX, extent.maxX);
+        wanted.minY = std::min(wanted.minY, extent.minY);
+        wanted.maxY = std::max(wanted.maxY, extent.maxY);
+    }
+    wanted.maxX = std::max(wanted.maxX, wanted.minX + 1.0);
+    wanted.maxY = std::max(wanted.maxY, wanted.minY + 0.1);
+    if (FAxesOnlyGrow && !FLines.empty()) {
+        wanted.minX = std::min(wanted.minX, FFitted.minX);
+        wanted.maxX = std::max(wanted.maxX, FFitted.maxX);
+        wanted.minY = std::min(wanted.minY, FFitted.minY);
+        wanted.maxY = std::max(wanted.maxY, FFitted.maxY);
+    }
+    if (wanted == FFitted)
+        return; // the other lines need no new layout
+    FFitted = wanted;
+    FAxisX->setRange(wanted.minX, wanted.maxX);
+    FAxisY->setRange(wanted.minY, wanted.maxY);
+    FAxisX->applyNiceNumbers();
+    FAxisY->applyNiceNumbers();
+}
+
+} // namespace qlx::studio::ui

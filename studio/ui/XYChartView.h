@@ -1,0 +1,42 @@
+#pragma once
+// A chart of force over deflection: the axis titles "Deflection /mm" and
+// "Force /kg", axes fitted to the lines it holds, and its line series behind
+// the model's chart-series interface.
+
+#include "studio/ui/QtChartSeries.h"
+
+#include <QChartView>
+#include <memory>
+#include <vector>
+
+class QValueAxis;
+
+namespace qlx::studio::ui {
+
+class XYChartView : public QChartView {
+    Q_OBJECT
+public:
+    // AAxesOnlyGrow: the axes keep their range while lines come and only
+    // widen for a line beyond it (until the last line is removed), so a new
+    // line does not make all others be laid out anew.
+    XYChartView(const QString& AObjectName, bool AAxesOnlyGrow, QWidget* AParent = nullptr);
+
+    // Hands every collected point to its series now.
+    void flush();
+    // Lines with their adapters, in the order they were added.
+    const std::vector<std::unique_ptr<QtChartSeries>>& lines() const { return FLines; }
+
+protected:
+    QtChartSeries& addLine(const QString& AName);
+    void removeLastLine();
+    void fitAxes();
+
+private:
+    QValueAxis* FAxisX;
+    QValueAxis* FAxisY;
+    std::vector<std::unique_ptr<QtChartSeries>> FLines;
+    ChartExtent FFitted{0, 1, 0, 1};
+    bool FAxesOnlyGrow;
+};
+
+} // namespace qlx::studio::ui

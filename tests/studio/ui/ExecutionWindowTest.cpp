@@ -1,0 +1,120 @@
+// The execution dialog's window renders its logic and forwards to it.
+#include "studio/ui/MeasurementExecution.h"
+#include "studio/ui/MeasurementExecutionWindow.h"
+#include "tests/studio/support/FakeQLX.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace qlx::studio::test {
+namespace {
+
+class ExecutionWindowTest : public ::testing::Test {
+protected:
+    ExecutionWindowTest() { qlx.setBit(FakeQLX::LinkOpen, true); }
+
+    // Runs AWhileShown once the modal dialog is up.
+    static void WhileShown(std::function<void(MeasurementExecutionWindow&)> AWhileShown)
+    {
+        QTimer::singleShot(0, [AWhileShown] {
+            auto* window = qobject_cast<MeasurementExecutionWindow*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr) << "no modal execution dialog";
+            AWhileShown(*window);
+        });
+    }
+
+    FakeQLX qlx;
+    TMeasurementExecution execution{nullptr};
+};
+
+TEST_F(ExecutionWindowTest, LooksAsTheWorkbenchShowsIt)
+{
+    TMeasurementExecutionForm form(qlx);
+    MeasurementExecutionWindow window(form, nullptr, 100, 500);
+    window.show();
+    EXPECT_EQ(window.windowTitle(), "Execute measurement");
+    EXPECT_EQ(window.size(), QSize(253, 216));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "a fixed border";
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowSystemMenuHint));
+
+    auto* info = window.findChild<QLabel*>("LblInfoText");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->text(),
+              "Please place a fruit below QLX probe and press measurement execution button on the device.");
+    EXPECT_TRUE(info->wordWrap());
+    EXPECT_TRUE(info->font().bold());
+    bool titleShown = false;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        titleShown = titleShown || label->text() == "EXECUTE MEASUREMENT";
+    EXPECT_TRUE(titleShown);
+
+    QToolButton* abort = window.BitBtnAbort();
+    EXPECT_EQ(abort->text(), "Abort");
+    EXPECT_EQ(abort->size(), QSize(65, 65));
+    const QRect inWindow(abort->mapTo(&window, QPoint(0, 0)), abort->size());
+    EXPECT_TRUE(window.rect().contains(inWindow)) << "the button is not clipped";
+    EXPECT_GT(inWindow.left(), window.width() / 2) << "at the right";
+}
+
+TEST_F(ExecutionWindowTest, SitsAtTheOwnersLowerLeftCornerAndOnTheScreen)
+{
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    // Left edge 10 right of the owner's, lower edge (of the frame) 10 above
+    // the owner's bottom; shifted onto the screen where that is off it.
+    struct Case {
+        const char* name;
+        QPoint owner; // left, bottom
+        std::function<QPoint(QSize)> expected;
+    };
+    const Case cases[] = {
+        {"inside the screen", {screen.left() + 100, screen.top() + 500},
+         [&](QSize frame) { return QPoint(screen.left() + 110, screen.top() + 490 - frame.height()); }},
+        {"above the screen", {screen.left() + 100, screen.top() + 100},
+         [&](QSize) { return QPoint(screen.left() + 110, screen.top()); }},
+        {"right of the screen", {screen.right() - 50, screen.top() + 500},
+         [&](QSize frame) { return QPoint(screen.right() + 1 - frame.width(), screen.top() + 490 - frame.height()); }},
+    };
+    for (const Case& c : cases) {
+        TMeasurementExecutionForm form(qlx);
+        MeasurementExecutionWindow window(form, nullptr, c.owner.x(), c.owner.y());
+        window.show();
+        EXPECT_EQ(window.frameGeometry().topLeft(), c.expected(window.frameGeometry().size())) << c.name;
+    }
+}
+
+TEST_F(ExecutionWindowTest, AbortEndsTheModalDialog)
+{
+    WhileShown([](MeasurementExecutionWindow& window) {
+        QTest::keyClick(&window, Qt::Key_Escape);
+        EXPECT_TRUE(window.isVisible()) << "Esc does not close it";
+        window.close();
+        EXPECT_TRUE(window.isVisible()) << "nor does a close request";
+        QTest::mouseClick(window.BitBtnAbort(), Qt::LeftButton);
+    });
+    TDataPoints points{{1.0f, 1.0f}};
+    EXPECT_FALSE(execution.ExecuteMeasurement(100, 500, qlx, dr01, points));
+    EXPECT_TRUE(points.empty());
+    EXPECT_EQ(qlx.calls("DoFirmnessReading"), 1);
+    EXPECT_EQ(qlx.calls("Cancel"), 1);
+}
+
+TEST_F(ExecutionWindowTest, AReadingEndsTheModalDialogAtTheNextTick)
+{
+    qlx.curve = {{0.0f, 0.1f}, {0.5f, 1.2f}};
+    WhileShown([this](MeasurementExecutionWindow&) { qlx.setBit(FakeQLX::FirmnessReady, true); });
+    TDataPoints points;
+    EXPECT_TRUE(execution.ExecuteMeasurement(100, 500, qlx, dr05, points));
+    EXPECT_EQ(points.size(), 2u);
+    EXPECT_EQ(qlx.lastResolution, dr05);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+} // namespace
+} // namespace qlx::studio::test

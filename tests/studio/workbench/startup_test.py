@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Start-up of the QLXStudio program: one instance per user, the driver
+library's state told by name, and the installed program finding the library
+beside itself.
+
+    startup_test.py QLXSTUDIO INCOMPLETE_LIBRARY QLX_SIM PROFILE_WRITER BUILD_DIR
+"""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+STUDIO, INCOMPLETE, QLX_SIM, PROFILE_WRITER, BUILD_DIR = sys.argv[1:6]
+
+class Profile:
+    """A home of its own: settings, a configuration, the exchange folder."""
+
+    def __init__(self, root, fruits=3, port=None):
+        self.root = root
+        self.config = os.path.join(root, "config")
+        self.exchange = os.path.join(root, "run", "exchange")
+        self.messages = os.path.join(root, "messages.jsonl")
+        subprocess.run([sys.executable, PROFILE_WRITER, root, str(fruits)] + ([port] if port else []), check=True)
+
+    def environment(self, **extra):
+        env = dict(os.environ)
+        env.update(HOME=self.root, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=os.path.join(self.root, "run"),
+                   QLX_EXCHANGE_DIR=self.exchange, QLX_MESSAGE_LOG=self.messages, QT_QPA_PLATFORM="offscreen")
+        env.update(extra)
+        return env
+
+    def message_texts(self):
+        if not os.path.exists(self.messages):
+            return []
+        with open(self.messages, encoding="utf-8") as f:
+            return [json.loads(line)["text"] for line in f if line.strip()]
+
+
+def wait_for(condition, seconds=20):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False
+
+
+class StartupTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.profile = Profile(self.dir.name)
+        self.processes = []
+
+    def tearDown(self):
+        for process in self.processes:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            if process.stdout:
+                process.stdout.close()
+        self.dir.cleanup()
+
+    def start(self, program, *arguments, **environment):
+        process = subprocess.Popen([program, *arguments], env=self.profile.environment(**environment),
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.processes.append(process)
+        return process
+
+    def run_to_end(self, program, *arguments):
+        process = self.start(program, *arguments)
+        output, _ = process.communicate(timeout=60)
+        return process.returncode, output.decode(errors="replace")
+
+    def test_a_second_instance_is_refused_and_a_dead_ones_lock_taken_over(self):
+        first = self.start(STUDIO)
+        lock = os.path.join(self.profile.exchange, "QLXSTUDIO.lock")
+        self.assertTrue(wait_for(lambda: os.path.exists(lock)), "the first instance took no lock")
+        status, output = self.run_to_end(STUDIO)
+        self.assertEqual(status, 1, output)
+        self.assertEqual(self.profile.message_texts(), ["QLXStudio application is already running!"])
+        self.assertIsNone(first.poll(), "the first instance keeps running")
+        first.kill()
+        first.wait()
+        third = self.start(STUDIO)
+        time.sleep(1.5)
+        self.assertIsNone(third.poll(), "the lock of the killed instance was taken over")
+        self.assertEqual(len(self.profile.message_texts()), 1)
+
+    def library_refusal(self, library):
+        folder = os.path.join(self.dir.name, "program")
+        os.makedirs(folder)
+        shutil.copy(STUDIO, folder)
+        if library:
+            shutil.copy(library, os.path.join(folder, "libqlx_dll.so"))
+        return self.run_to_end(os.path.join(folder, os.path.basename(STUDIO)))
+
+    def test_a_missing_library_is_named(self):
+        status, output = self.library_refusal(None)
+        self.assertEqual(status, 1, output)
+        self.assertEqual(self.profile.message_texts(),
+                         ['QLX library "libqlx_dll.so" missing!\r\n\r\nClosing application.'])
+
+    def test_a_library_lacking_an_export_is_incompatible(self):
+        status, output = self.library_refusal(INCOMPLETE)
+        self.assertEqual(status, 1, output)
+        self.assertEqual(self.profile.message_texts(),
+                         ['QLX library "libqlx_dll.so" incompatible!\r\n\r\nClosing application.'])
+
+    def test_the_installed_program_finds_the_library_beside_it_and_measures(self):
+        prefix = os.path.join(self.dir.name, "prefix")
+        subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", prefix],
+                       check=True, stdout=subprocess.DEVNULL)
+        program = os.path.join(prefix, "bin", "QLXStudio")
+        self.assertTrue(os.path.islink(program))
+        libraries = [os.path.dirname(os.path.realpath(program))]
+        self.assertTrue(os.path.exists(os.path.join(libraries[0], "libqlx_dll.so")))
+
+        sim = subprocess.Popen([QLX_SIM], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        self.processes.append(sim)
+        pty = sim.stdout.readline().decode().strip()
+        self.profile = Profile(self.profile.root, 3, pty)
+        results = os.path.join(self.dir.name, "results")
+        process = subprocess.Popen([program, "--unattended-series", results],
+                                   env=self.profile.environment(QLX_SERIAL_PORTS=pty),
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self.processes.append(process)
+        output, _ = process.communicate(timeout=90)
+        self.assertEqual(process.returncode, 0, output.decode(errors="replace") + "\n".join(self.profile.message_texts()))
+        with open(os.path.join(results, "values.tsv"), encoding="utf-8") as f:
+            rows = f.read().splitlines()
+        self.assertEqual(len(rows), 1 + 3)
+        self.assertTrue(rows[0].startswith("Fruit\tMax. force [kg]"), rows[0])
+        self.assertTrue(os.path.getsize(os.path.join(results, "main-window.png")) > 1000)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
