@@ -29,6 +29,10 @@ void TQLXStudioMainForm::BitBtnReportSeriesClick()
         return;
     // Beside the series' logs: those written or those read.
     const QString startFolder = FCurrentLoggingDirectory.isEmpty() ? FStoredSeriesFolder : FCurrentLoggingDirectory;
+    const auto done = qScopeGuard([this] {
+        Cursor = TCursor::Default;
+        emit Changed();
+    });
     FSeriesFiles.ReportSeries(
         [this](const QDateTime& ACreatedAt) {
             // The report is written once the user has named the file.
@@ -38,8 +42,6 @@ void TQLXStudioMainForm::BitBtnReportSeriesClick()
                                        {ACreatedAt, FCurrentLumoraParameters, FStoredSeriesSource});
         },
         startFolder);
-    Cursor = TCursor::Default;
-    emit Changed();
 }
 
 void TQLXStudioMainForm::MenuItemOpenSeriesFolderClick()
