@@ -9,6 +9,7 @@
 #include "studio/app/MainFormLogging.h"
 #include "studio/app/MainFormThreads.h"
 #include "studio/app/IConfigurationEditor.h"
+#include "tests/studio/model/ModelTestSupport.h"
 #include "tests/studio/support/FakeQLX.h"
 #include "studio/model/UQLXMeasurementEvaluationConfiguration.h"
 
@@ -72,14 +73,6 @@ public:
         }
     }
     std::deque<std::function<void()>> queue;
-};
-
-class FakeChartSeries final : public IXYChartSeries {
-public:
-    void Clear() override { points.clear(); ++clears; }
-    void AddXY(double x, double y) override { points.emplace_back(x, y); }
-    std::vector<std::pair<double, double>> points;
-    int clears = 0;
 };
 
 class FakeMeasurementChart final : public IMeasurementChart {
