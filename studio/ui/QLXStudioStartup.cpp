@@ -94,6 +94,7 @@ int RunQLXStudio(int& AArgc, char** AArgv)
         });
         dialogs.SetOwner(&window);
         loggingFolderPicker.SetParent(&window);
+        summaryFileDialog.SetParent(&window);
         TQLXStudioMainForm& form = window.form();
         QObject::connect(&form, &TQLXStudioMainForm::TerminateRequested, &application, &QCoreApplication::quit,
                          Qt::QueuedConnection);
@@ -108,10 +109,11 @@ int RunQLXStudio(int& AArgc, char** AArgv)
         form.Initialize();
         splash.reset();
 
-        if (exchangeFolder.IsUsable())
-            endpoint.Listen(exchangeFolder.ResolvedPath);
-        else
-            ShowExchangeOffWarning(exchangeFolder);
+        // Without its endpoint the workbench never hears Lumora: the exchange is off.
+        TExchangeFolder exchangeState = exchangeFolder;
+        if (exchangeState.IsUsable() && !endpoint.Listen(exchangeState.ResolvedPath))
+            exchangeState.RefusalReason = StudioEndpointRefusalReason();
+        ShowExchangeOffWarning(exchangeState);
 
         // "--unattended-series <folder>": a demonstration without anybody at the window.
         std::unique_ptr<ui::UnattendedSeries> unattended;

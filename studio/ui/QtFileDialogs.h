@@ -24,6 +24,7 @@ private:
 class QtSaveFileDialog final : public ISaveFileDialog {
 public:
     explicit QtSaveFileDialog(QWidget* AParent = nullptr) : FParent(AParent) {}
+    void SetParent(QWidget* AParent) { FParent = AParent; }
     std::optional<QString> PickSaveFileName(const QString& ATitle, const QString& ADefaultFileName,
                                             const QString& AFilter, const QString& AStartFolder) override;
 
