@@ -7,13 +7,15 @@
 #   scripts/run.sh [qlx-sim options, e.g. --fruit kiwi --seed 3]
 # With a display you work in the window. Without one (no DISPLAY or
 # WAYLAND_DISPLAY) the workbench runs on a virtual screen (Xvfb), measures a
-# series of three fruits through its window, saves a picture of it, prints
-# each fruit's values and ends.
+# series of three fruits through its window, exports its summary, saves a
+# picture of it, prints each fruit's values and ends.
+# The exchange folder is the profile's own unless QLX_EXCHANGE_DIR names one
+# (where a lumora-sim started beforehand listens).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target QLXStudio qlx-sim
+cmake --build --preset default -j "$(nproc)" --target QLXStudio qlx-sim lumora-sim
 
 bin=$PWD/build/default/bin
 demo=$PWD/build/default/demo
@@ -40,7 +42,7 @@ echo "Virtual instrument on $pty" >&2
 scripts/make-demo-profile.py "$demo" 3 "$pty"
 mkdir -p "$demo/results"
 
-export XDG_CONFIG_HOME=$demo/config XDG_RUNTIME_DIR=$demo/run QLX_EXCHANGE_DIR=$demo/run/exchange
+export XDG_CONFIG_HOME=$demo/config XDG_RUNTIME_DIR=$demo/run QLX_EXCHANGE_DIR=${QLX_EXCHANGE_DIR:-$demo/run/exchange}
 export QLX_SERIAL_PORTS=$pty
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -72,4 +74,5 @@ widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
 for row in rows:
     print("  ".join(cell.rjust(width) for cell, width in zip(row, widths)))
 ' "$demo/results/values.tsv"
+echo "Summary of the series: $demo/results/summary.csv"
 echo "Picture of the window: $demo/results/main-window.png"

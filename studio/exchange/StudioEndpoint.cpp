@@ -11,6 +11,12 @@ QString StudioEndpointPath(const QString& AExchangeFolder)
     return AExchangeFolder + QStringLiteral("/studio");
 }
 
+QString StudioEndpointRefusalReason()
+{
+    return QStringLiteral("cannot hold the workbench's endpoint \"studio\": another program listens there or the "
+                          "socket cannot be made.");
+}
+
 TStudioEndpoint::TStudioEndpoint(TClock AClock, QObject* AParent)
     : QObject(AParent)
     , FClock(std::move(AClock))

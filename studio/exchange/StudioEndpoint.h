@@ -12,6 +12,9 @@ namespace qlx::studio {
 class TExchangeEndpoint;
 
 QString StudioEndpointPath(const QString& AExchangeFolder);
+// Why the exchange is off when the endpoint cannot listen (the reason of the
+// start-up warning, after the folder).
+QString StudioEndpointRefusalReason();
 
 class TStudioEndpoint final : public QObject {
     Q_OBJECT

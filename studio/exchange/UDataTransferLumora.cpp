@@ -55,8 +55,11 @@ std::optional<QStringList> TDataTransferLumora::GetLumoraParameters()
             finish();
     });
     QTimer::singleShot(FParameterTimeout, &loop, finish);
+    // The window goes on drawing and the sockets run, but the user's clicks
+    // wait: a second click on "ALL" or "ONE" during the wait would start a
+    // series inside the one that is starting and measure too many fruits.
     if (!finished)
-        loop.exec();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!received)
         return std::nullopt;
     return SplitParameterLines(*received);

@@ -23,9 +23,9 @@ public:
     // AExchangeFolder: the exchange folder in use (empty: the exchange is off).
     TDataTransferLumora(QString ALumoraMessagingWindowHandle, QString AExchangeFolder);
 
-    // Asks for Lumora's parameters and lets the program handle its events,
-    // user input included, until the answer is there or the time-out passed
-    // (none then).
+    // Asks for Lumora's parameters and lets the program handle its events
+    // (user input held back) until the answer is there or the time-out
+    // passed (none then).
     std::optional<QStringList> GetLumoraParameters();
     // Writes the transfer file and waits for Lumora to take it (true when it
     // answers 8580). A transfer file that cannot be written raises EQLXError.

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
@@ -84,6 +85,13 @@ QLXStudioMainWindow::QLXStudioMainWindow(const FormFactory& AMakeForm, QWidget* 
 
     FStatusText = new QLabel;
     FStatusText->setObjectName(QStringLiteral("StatusBar"));
+    FStatusText->setIndent(6);
+    // The status bar is disabled while the instrument is away or busy; its
+    // text ("QLX not connected") must stay as plain to read as ever.
+    QPalette statusColours = FStatusText->palette();
+    statusColours.setColor(QPalette::Disabled, QPalette::WindowText,
+                           statusColours.color(QPalette::Active, QPalette::WindowText));
+    FStatusText->setPalette(statusColours);
     statusBar()->addWidget(FStatusText, 1);
     statusBar()->setSizeGripEnabled(false);
 

@@ -123,10 +123,11 @@ int RunQLXStudio(int& AArgc, char** AArgv)
         form.Initialize();
         splash.reset();
 
-        if (exchangeFolder.IsUsable())
-            endpoint.Listen(exchangeFolder.ResolvedPath);
-        else
-            ShowExchangeOffWarning(exchangeFolder);
+        // Without its endpoint the workbench never hears Lumora: the exchange is off.
+        TExchangeFolder exchangeState = exchangeFolder;
+        if (exchangeState.IsUsable() && !endpoint.Listen(exchangeState.ResolvedPath))
+            exchangeState.RefusalReason = StudioEndpointRefusalReason();
+        ShowExchangeOffWarning(exchangeState);
 
         // "--unattended-series <folder>": a demonstration without anybody at the window.
         std::unique_ptr<ui::UnattendedSeries> unattended;

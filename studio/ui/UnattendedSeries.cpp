@@ -7,14 +7,24 @@
 #include "studio/ui/QLXStudioMainWindow.h"
 #include "studio/ui/SummaryChartView.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
 
 namespace qlx::studio::ui {
+namespace {
+
+// Lumora announces itself at least once a second while it runs.
+constexpr qint64 LumoraAnnouncementWaitMs = 1500;
+constexpr qint64 InstrumentWaitMs = 20000;
+
+} // namespace
 
 UnattendedSeries::UnattendedSeries(QLXStudioMainWindow& AWindow, IQLX& AQLX, QString AFolder)
     : FWindow(AWindow)
@@ -25,17 +35,27 @@ UnattendedSeries::UnattendedSeries(QLXStudioMainWindow& AWindow, IQLX& AQLX, QSt
 
 void UnattendedSeries::start()
 {
+    // The save dialog is answered through its widgets, which a desktop's
+    // own dialog would not have.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     auto* poll = new QTimer(this);
-    auto* waited = new QElapsedTimer;
-    waited->start();
-    connect(poll, &QTimer::timeout, this, [this, poll, waited] {
-        if (!FQLX.Responding() && waited->elapsed() < 20000)
+    FWaited.start();
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+        if (!ready() && FWaited.elapsed() < InstrumentWaitMs)
             return;
         poll->stop();
-        delete waited;
         run();
     });
     poll->start(50);
+}
+
+bool UnattendedSeries::ready() const
+{
+    if (!FQLX.Responding())
+        return false;
+    const auto* transmit = FWindow.findChild<QPushButton*>(QStringLiteral("BitBtnTransmitToLumora"));
+    const bool lumoraHeard = transmit && transmit->isVisibleTo(&FWindow);
+    return lumoraHeard || FWaited.elapsed() >= LumoraAnnouncementWaitMs;
 }
 
 void UnattendedSeries::run()
@@ -43,16 +63,47 @@ void UnattendedSeries::run()
     auto* all = FWindow.findChild<QPushButton*>(QStringLiteral("BitBtnAllMeasurements"));
     if (all && all->isEnabled())
         all->click(); // returns when the series has ended or paused
-    FWindow.measurementChart().flush();
-    FWindow.summaryChart().flush();
-    QCoreApplication::processEvents();
     TQLXStudioMainForm& form = FWindow.form();
     const bool complete = !form.MeasurementSeries().empty()
         && int(form.MeasurementSeries().size()) >= int(form.Settings().FruitsToMeasure());
     QDir().mkpath(FFolder);
+    const bool exported = complete && exportSummary();
+    FWindow.measurementChart().flush();
+    FWindow.summaryChart().flush();
+    QCoreApplication::processEvents();
     const bool pictured = FWindow.grab().save(FFolder + QStringLiteral("/main-window.png"));
-    FSucceeded = complete && pictured && writeValues();
+    FSucceeded = complete && exported && pictured && writeValues();
     FWindow.close();
+}
+
+bool UnattendedSeries::exportSummary()
+{
+    auto* exportButton = FWindow.findChild<QPushButton*>(QStringLiteral("BitBtnExportSummaryData"));
+    if (!exportButton || !exportButton->isEnabled())
+        return false;
+    const QString fileName = FFolder + QStringLiteral("/summary.csv");
+    QFile::remove(fileName); // of an earlier run; the dialog would ask before replacing it
+    // The save dialog opens inside the click: its file name is typed and
+    // "Save" pressed, as a user would.
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&answer, &fileName] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        dialog->selectFile(fileName);
+        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(fileName);
+        const auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        for (QAbstractButton* button : buttons ? buttons->buttons() : QList<QAbstractButton*>())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                return button->click();
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    answer.start(50);
+    exportButton->click();
+    answer.stop();
+    return QFileInfo::exists(fileName);
 }
 
 bool UnattendedSeries::writeValues() const

@@ -1,10 +1,12 @@
 #pragma once
 // A series measured through the main window with nobody at it: the "ALL"
-// button is clicked as a user would, and when the series has ended the
-// window's picture and every fruit's values are left in a folder and the
-// window is closed. For demonstrations on a machine without a display
+// button is clicked as a user would, and when the series has ended its
+// summary is exported through "EXP" and the save dialog, the window's
+// picture and every fruit's values are left in a folder and the window is
+// closed. For demonstrations on a machine without a display
 // (QLX_MESSAGE_LOG answers the questions on the way).
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -19,23 +21,27 @@ class QLXStudioMainWindow;
 class UnattendedSeries final : public QObject {
     Q_OBJECT
 public:
-    // Writes <folder>/main-window.png and <folder>/values.tsv. AQLX is the
-    // window's driver binding.
+    // Writes <folder>/main-window.png, <folder>/values.tsv and
+    // <folder>/summary.csv. AQLX is the window's driver binding.
     UnattendedSeries(QLXStudioMainWindow& AWindow, IQLX& AQLX, QString AFolder);
 
-    // Starts once the event loop runs and the instrument answers (as a user
-    // waits for it), or after 20 s without it.
+    // Starts once the event loop runs, the instrument answers and Lumora
+    // has announced itself or had the time to (as a user waits for both),
+    // or after 20 s without the instrument.
     void start();
-    // The series ended with every fruit measured and both files written.
+    // The series ended with every fruit measured and all three files written.
     bool succeeded() const { return FSucceeded; }
 
 private:
+    bool ready() const;
     void run();
+    bool exportSummary();
     bool writeValues() const;
 
     QLXStudioMainWindow& FWindow;
     IQLX& FQLX;
     QString FFolder;
+    QElapsedTimer FWaited;
     bool FSucceeded = false;
 };
 

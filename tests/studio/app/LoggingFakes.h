@@ -1,46 +1,15 @@
 #pragma once
-// Fakes for the logging and exchange steps: a save dialog and a dialog that
-// opens files that answer from a field (the folder picker is the shared one
-// of FakeDesktop.h), a Lumora peer that answers from fields, a clock set by
-// hand.
+// Fakes for the logging and exchange steps: a Lumora peer that answers from
+// fields and a clock set by hand (the file dialogs are the shared ones of
+// FakeDesktop.h).
 
 #include "common/Clock.h"
-#include "studio/app/IFileDialogs.h"
 #include "tests/studio/support/FakeDesktop.h"
 #include "studio/exchange/LumoraExchange.h"
 
 #include <QDateTime>
-#include <deque>
 
 namespace qlx::studio::test {
-
-class FakeSaveFileDialog final : public ISaveFileDialog {
-public:
-    std::optional<QString> PickSaveFileName(const QString& ATitle, const QString& ADefaultFileName,
-                                            const QString& AFilter, const QString& AStartFolder) override
-    {
-        titles.push_back(ATitle);
-        defaultFileNames.push_back(ADefaultFileName);
-        filters.push_back(AFilter);
-        startFolders.push_back(AStartFolder);
-        return answer;
-    }
-    std::optional<QString> answer;
-    QStringList titles, defaultFileNames, filters, startFolders;
-};
-
-// Answers the dialog that opens files from a field and remembers the questions.
-class FakeOpenFilesDialog final : public IOpenFilesDialog {
-public:
-    std::optional<QStringList> PickOpenFileNames(const QString& ATitle, const QString& AFilter,
-                                                 const QString& AStartFolder) override
-    {
-        asked += QStringList{ATitle, AFilter, AStartFolder};
-        return answer;
-    }
-    std::optional<QStringList> answer;
-    QStringList asked;
-};
 
 class FakeLumoraExchange final : public ILumoraExchange {
 public:

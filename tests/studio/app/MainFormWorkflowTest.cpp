@@ -93,9 +93,10 @@ TEST_F(WorkflowTest, AllMeasuresOnlyWhileFruitsRemain)
         scriptFruits(c.measuredByAll);
         form->BitBtnAllMeasurementsClick();
         EXPECT_EQ(dialogs.measurementsRun, c.measuredByAll) << c.fruitsToMeasure << " fruits, " << c.measuredBefore;
-        if (c.measuredByAll == 0)
+        if (c.measuredByAll == 0) {
             EXPECT_EQ(texts(), QStringList{"The number of already measured fruits is at least as high as the number "
                                            "of requested fruits!"});
+        }
         EXPECT_EQ(form->AllMeasurementsState(), TQLXStudioMainForm::msNotRunning);
         messages.clear();
     }

@@ -1,7 +1,7 @@
 #pragma once
-// The folder picker and the file manager for logic tests: the picker
-// answers from a script and remembers what it was asked; the file manager
-// records the folders it was to show.
+// The file dialogs and the file manager for logic tests: the folder picker
+// answers from a script, the save and open dialogs from a field, and all
+// remember what they were asked; the file manager records the folders it was to show.
 
 #include "studio/app/IFileDialogs.h"
 #include "studio/app/IFileManager.h"
@@ -28,13 +28,41 @@ public:
         requests.push_back({ATitle, AStartFolder, AOkButtonLabel});
         if (answers.empty())
             return std::nullopt;
-        std::optional<QString> answer = answers.front();
+        const std::optional<QString> answer = std::move(answers.front());
         answers.pop_front();
         return answer;
     }
 
     std::deque<std::optional<QString>> answers;
     std::vector<Request> requests;
+};
+
+class FakeSaveFileDialog final : public ISaveFileDialog {
+public:
+    std::optional<QString> PickSaveFileName(const QString& ATitle, const QString& ADefaultFileName,
+                                            const QString& AFilter, const QString& AStartFolder) override
+    {
+        titles.push_back(ATitle);
+        defaultFileNames.push_back(ADefaultFileName);
+        filters.push_back(AFilter);
+        startFolders.push_back(AStartFolder);
+        return answer;
+    }
+    std::optional<QString> answer;
+    QStringList titles, defaultFileNames, filters, startFolders;
+};
+
+// Answers the dialog that opens files from a field and remembers the questions.
+class FakeOpenFilesDialog final : public IOpenFilesDialog {
+public:
+    std::optional<QStringList> PickOpenFileNames(const QString& ATitle, const QString& AFilter,
+                                                 const QString& AStartFolder) override
+    {
+        asked += QStringList{ATitle, AFilter, AStartFolder};
+        return answer;
+    }
+    std::optional<QStringList> answer;
+    QStringList asked;
 };
 
 class FakeFileManager final : public IFileManager {

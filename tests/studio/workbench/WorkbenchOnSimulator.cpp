@@ -33,12 +33,13 @@ void WorkbenchOnSimulator::startWorkbench(const QStringList& simulatorOptions, i
 
     auto binding = std::make_unique<TQLX>(QLXLibrary().Functions());
     qlx = binding.get();
-    auto watcher = std::make_unique<TQLXConnectionWatcher>(*binding);
+    auto connectionWatcher = std::make_unique<TQLXConnectionWatcher>(*binding);
+    watcher = connectionWatcher.get();
     dialogs = std::make_unique<QtMainFormDialogs>(*binding);
     window = std::make_unique<ui::QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
         return std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
-            std::move(binding), std::move(watcher), uiThread, *messages, *dialogs, chart, summary, exchange, logging,
-            seriesFiles, QStringLiteral("11.8.18.0"), {QStringLiteral("QLXStudio")}, folders});
+            std::move(binding), std::move(connectionWatcher), uiThread, *messages, *dialogs, chart, summary, exchange,
+            logging, seriesFiles, QStringLiteral("11.8.18.0"), {QStringLiteral("QLXStudio")}, folders});
     });
     dialogs->SetOwner(window.get());
     form().QLXConnect();

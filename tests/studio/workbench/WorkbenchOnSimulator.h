@@ -57,6 +57,7 @@ protected:
     TQtUiThreadDispatcher uiThread;
     std::unique_ptr<QtMainFormDialogs> dialogs;
     TQLX* qlx = nullptr; // owned by the window's form
+    TQLXConnectionWatcher* watcher = nullptr; // likewise
     std::unique_ptr<ui::QLXStudioMainWindow> window;
 };
 

@@ -69,7 +69,8 @@ TEST_F(WorkbenchOnSimulator, OneFruitThenASeriesOfThree)
 TEST_F(WorkbenchOnSimulator, UnpluggingTheInstrumentIsReported)
 {
     startWorkbench({}, 3);
-    QTest::qWait(300); // the watcher's first check sees the link
+    // Only a link the watcher has seen open can be reported lost.
+    ASSERT_TRUE(waitFor([&] { return watcher->Thread().QLXConnectionState() == TQLXWatcherThread::csConnected; }));
     instrument.Process().kill();
     ASSERT_TRUE(waitFor([&] { return messageTexts().contains("Connection to QLX lost! Please check your device."); }))
         << messageTexts().join('\n').toStdString();

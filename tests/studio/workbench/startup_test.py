@@ -5,70 +5,24 @@ beside itself.
 
     startup_test.py QLXSTUDIO INCOMPLETE_LIBRARY QLX_SIM PROFILE_WRITER BUILD_DIR
 """
-import json
 import os
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
+from workbench_profile import Profile, ProcessTestCase, wait_for
+
 STUDIO, INCOMPLETE, QLX_SIM, PROFILE_WRITER, BUILD_DIR = sys.argv[1:6]
 
-class Profile:
-    """A home of its own: settings, a configuration, the exchange folder."""
-
-    def __init__(self, root, fruits=3, port=None):
-        self.root = root
-        self.config = os.path.join(root, "config")
-        self.exchange = os.path.join(root, "run", "exchange")
-        self.messages = os.path.join(root, "messages.jsonl")
-        subprocess.run([sys.executable, PROFILE_WRITER, root, str(fruits)] + ([port] if port else []), check=True)
-
-    def environment(self, **extra):
-        env = dict(os.environ)
-        env.update(HOME=self.root, XDG_CONFIG_HOME=self.config, XDG_RUNTIME_DIR=os.path.join(self.root, "run"),
-                   QLX_EXCHANGE_DIR=self.exchange, QLX_MESSAGE_LOG=self.messages, QT_QPA_PLATFORM="offscreen")
-        env.update(extra)
-        return env
-
-    def message_texts(self):
-        if not os.path.exists(self.messages):
-            return []
-        with open(self.messages, encoding="utf-8") as f:
-            return [json.loads(line)["text"] for line in f if line.strip()]
-
-
-def wait_for(condition, seconds=20):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.05)
-    return False
-
-
-class StartupTest(unittest.TestCase):
+class StartupTest(ProcessTestCase):
     def setUp(self):
-        self.dir = tempfile.TemporaryDirectory()
-        self.profile = Profile(self.dir.name)
-        self.processes = []
-
-    def tearDown(self):
-        for process in self.processes:
-            if process.poll() is None:
-                process.kill()
-                process.wait()
-            if process.stdout:
-                process.stdout.close()
-        self.dir.cleanup()
+        super().setUp()
+        self.profile = Profile(PROFILE_WRITER, self.dir.name)
 
     def start(self, program, *arguments, **environment):
-        process = subprocess.Popen([program, *arguments], env=self.profile.environment(**environment),
-                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        self.processes.append(process)
-        return process
+        return super().start([program, *arguments], self.profile.environment(**environment))
 
     def run_to_end(self, program, *arguments):
         process = self.start(program, *arguments)
@@ -119,15 +73,11 @@ class StartupTest(unittest.TestCase):
         libraries = [os.path.dirname(os.path.realpath(program))]
         self.assertTrue(os.path.exists(os.path.join(libraries[0], "libqlx_dll.so")))
 
-        sim = subprocess.Popen([QLX_SIM], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-        self.processes.append(sim)
+        sim = super().start([QLX_SIM], stderr=subprocess.DEVNULL)
         pty = sim.stdout.readline().decode().strip()
-        self.profile = Profile(self.profile.root, 3, pty)
+        self.profile = Profile(PROFILE_WRITER, self.profile.root, 3, pty)
         results = os.path.join(self.dir.name, "results")
-        process = subprocess.Popen([program, "--unattended-series", results],
-                                   env=self.profile.environment(QLX_SERIAL_PORTS=pty),
-                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
-        self.processes.append(process)
+        process = self.start(program, "--unattended-series", results, QLX_SERIAL_PORTS=pty)
         output, _ = process.communicate(timeout=90)
         self.assertEqual(process.returncode, 0, output.decode(errors="replace") + "\n".join(self.profile.message_texts()))
         with open(os.path.join(results, "values.tsv"), encoding="utf-8") as f:
