@@ -22,6 +22,7 @@
 //   7  message boxes from now on answer with button a % 3 and, when a & 4,
 //      run the next record while they are open
 
+#include "common/MessageSeam.h"
 #include "driver/protocol/NumberText.h"
 #include "driver/protocol/TQLX32.h"
 #include "driver/settings/ConfigRecord.h"
