@@ -4,10 +4,9 @@
 #include "driver/protocol/TQLX32.h"
 #include "driver/ui/TForm2.h"
 #include "tests/driver/hid/HidStandIn.h"
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/RecordingMessagePresenter.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,21 +14,10 @@
 #include <thread>
 
 using namespace qlx;
+using qlx::test::waitFor;
 namespace standin = qlx::test::hidstandin;
 
 namespace {
-
-template <typename Condition>
-bool waitFor(Condition condition, int milliseconds = 10000)
-{
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // A command as the driver hands it to the device: "0" and 21 characters.
 std::string report(const std::string& command)
