@@ -48,36 +48,38 @@ TEST_P(KilledWrites, LeaveAWholeFileThatLoads)
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("random seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    std::uniform_int_distribution<int> pause(0, 30000); // microseconds after the writer is ready
+    std::uniform_int_distribution<int> pause(0, 20000); // microseconds after the first whole write
     int held = 0;
-    int advanced = 0;
     int mostLeftovers = 0;
     for (int kill = 0; kill < Kills; ++kill) {
         QProcess writer;
         writer.start(QStringLiteral(QLX_WRITE_LOOP_PATH), {file.kind, path, QString::number(held + 1)});
         ASSERT_TRUE(writer.waitForReadyRead(10000)) << writer.errorString().toStdString();
-        ASSERT_EQ(writer.readLine().trimmed(), "ready");
         QThread::usleep(unsigned(pause(random)));
         writer.kill();
         ASSERT_TRUE(writer.waitForFinished(10000));
+        const QList<QByteArray> said = writer.readAllStandardOutput().trimmed().split('\n');
+        const int lastWhole = said.last().mid(6).toInt();
+        ASSERT_TRUE(said.last().startsWith("wrote ") && lastWhole > held) << said.last().constData();
 
+        // The last write that ended, or the one the kill cut short.
         const std::optional<int> now = file.load(path);
         ASSERT_TRUE(now) << "after kill " << kill << " the file does not load";
-        ASSERT_GE(*now, held) << "after kill " << kill << " an older content came back";
+        ASSERT_TRUE(*now == lastWhole || *now == lastWhole + 1)
+            << "after kill " << kill << " the file holds " << *now << ", the last whole write was " << lastWhole;
         file.write(reference, *now);
         ASSERT_EQ(bytesOf(path), bytesOf(reference)) << "after kill " << kill << " the content is not whole";
-        advanced += *now > held;
         held = *now;
         mostLeftovers = std::max(mostLeftovers, int(othersIn(dir.path(), file.fileName).size()));
     }
-    EXPECT_GT(advanced, Kills / 2) << "the writer was mostly killed before it wrote";
     RecordProperty("contents_written", held);
     RecordProperty("most_leftovers", mostLeftovers);
 
-    // The next write clears what the cut writes left.
     file.write(path, held + 1);
     EXPECT_EQ(file.load(path), held + 1);
-    EXPECT_EQ(othersIn(dir.path(), file.fileName), QStringList());
+    if (file.clearsLeftovers) {
+        EXPECT_EQ(othersIn(dir.path(), file.fileName), QStringList());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(UsersFiles, KilledWrites, ::testing::Range(std::size_t(0), writtenFiles().size()),

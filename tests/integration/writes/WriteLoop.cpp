@@ -1,6 +1,6 @@
 // qlx-write-loop KIND PATH FIRST: writes the file of that kind again and
-// again, content FIRST, FIRST + 1, ..., until it is killed. It says "ready"
-// on its standard output before the first write.
+// again, content FIRST, FIRST + 1, ..., until it is killed. After each write
+// it says "wrote N" on its standard output.
 #include "tests/integration/writes/WrittenFiles.h"
 
 #include <cstdio>
@@ -14,8 +14,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString path = QString::fromLocal8Bit(argv[2]);
-    std::puts("ready");
-    std::fflush(stdout);
-    for (int generation = std::atoi(argv[3]);; ++generation)
+    for (int generation = std::atoi(argv[3]);; ++generation) {
         file->write(path, generation);
+        std::printf("wrote %d\n", generation);
+        std::fflush(stdout);
+    }
 }

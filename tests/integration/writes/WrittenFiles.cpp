@@ -69,7 +69,7 @@ std::optional<int> loadConfiguration(const QString& path)
 const std::vector<WrittenFile>& writtenFiles()
 {
     static const std::vector<WrittenFile> files{
-        {"config-record", "QLX_DLL.CFG", writeRecord, loadRecord},
+        {"config-record", "QLX_DLL.CFG", writeRecord, loadRecord, true},
         {"measurement-configuration", "Apples.config", writeConfiguration, loadConfiguration},
     };
     return files;

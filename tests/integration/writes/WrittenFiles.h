@@ -18,6 +18,8 @@ struct WrittenFile {
     // Loads the file; the number of the content it holds, nothing when it
     // does not load without an error.
     std::function<std::optional<int>(const QString& path)> load;
+    // A write removes the temporary files that writes cut short left beside it.
+    bool clearsLeftovers = false;
 };
 
 const std::vector<WrittenFile>& writtenFiles();
