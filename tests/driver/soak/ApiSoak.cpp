@@ -1,7 +1,7 @@
 // qlx-api-soak: readings through the C API against qlx-sim at full speed,
 // with faults drawn at random, for as long as asked. Each reading must be
 // delivered with a curve or reported (a message, or status bit 3 for a lost
-// line) within 10 s; every exported value must be finite; after the warm-up
+// line) within a minute; every exported value must be finite; after the warm-up
 // the resident memory may grow by less than 2 MB; no exported call but
 // QLXInit2 and QLXQuit may work for 100 ms or more.
 //
@@ -34,7 +34,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr auto ReadingTimeout = 10s;
+// A reading of 4500 samples cut into bursts of a few bytes takes the
+// instrument about 15 s; a reading without any outcome for a minute hangs.
+constexpr auto ReadingTimeout = 60s;
 constexpr double AllowedGrowthKb = 2048;
 constexpr double MaxCallMs = 100; // of work in one exported call (QLXInit and QLXQuit aside)
 
@@ -205,6 +207,7 @@ int main(int argc, char** argv)
         else if (option == "--curve")
             curvePath = argv[i + 1];
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     char folderTemplate[] = "/tmp/qlx-soak-XXXXXX";
     const std::string work = ::mkdtemp(folderTemplate);
     const std::string logPath = work + "/messages.jsonl";
@@ -223,7 +226,9 @@ int main(int argc, char** argv)
     bool hung = false;
     while (done < readings && !hung) {
         const int runLength = std::uniform_int_distribution<int>(5, 40)(random);
-        std::vector<std::string> options{"--seed", std::to_string(random() % 100000), "--start-delay", "5"};
+        // The transcript of the latest run stays for a look when the run fails.
+        std::vector<std::string> options{"--seed", std::to_string(random() % 100000), "--start-delay", "5",
+                                         "--transcript", work + "/transcript.txt"};
         const std::vector<std::string> faults = drawFaults(random, runLength);
         options.insert(options.end(), faults.begin(), faults.end());
         qlx::soak::SimLauncher sim(QLX_SIM_PATH, options);
@@ -232,6 +237,10 @@ int main(int argc, char** argv)
             return 1;
         }
         ++runs;
+        std::fprintf(stderr, "run %d:", runs);
+        for (const std::string& option : faults)
+            std::fprintf(stderr, " %s", option.c_str());
+        std::fprintf(stderr, "\n");
         setenv("QLX_SERIAL_PORTS", sim.ptyPath().c_str(), 1);
         writeRecord(work, sim.ptyPath());
         QLXInit2(work.c_str());
@@ -287,6 +296,6 @@ int main(int argc, char** argv)
     if (passed)
         std::filesystem::remove_all(work);
     else
-        std::printf("the driver's messages are in %s\n", logPath.c_str());
+        std::printf("the driver's messages and the last run's transcript are in %s\n", work.c_str());
     return passed ? 0 : 1;
 }
