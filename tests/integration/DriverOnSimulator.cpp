@@ -1,9 +1,9 @@
 #include "tests/integration/DriverOnSimulator.h"
 
 #include "driver/settings/ConfigRecord.h"
+#include "tests/tools/qlx-sim/SimTranscript.h"
 #include "tools/qlx-sim/Instrument.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -63,17 +63,7 @@ int DriverOnSimulator::tickUntilPortClosed(int limit)
 
 QByteArray DriverOnSimulator::bytesFromDriver() const
 {
-    // Transcript lines: time, direction, bytes.
-    QFile file(dir.filePath("transcript"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const qsizetype at = line.indexOf(" in  ");
-        if (at >= 0)
-            bytes += line.mid(at + 5);
-    }
-    return bytes;
+    return bytesFromPc(dir.filePath("transcript"));
 }
 
 ExpectedCurve expectedCurve(const std::vector<sim::RawSample>& samples, long trigger, double millimetresPerStep,

@@ -1,6 +1,6 @@
 #include "tests/driver/api/ApiFixture.h"
 
-#include <QFile>
+#include "tests/tools/qlx-sim/SimTranscript.h"
 
 namespace qlx::test {
 
@@ -26,29 +26,12 @@ MessageLog& libraryMessages()
 
 void ApiFixture::writeRecord(const QString& folder, const QString& port)
 {
-    QByteArray record(1080, '\0');
-    record[12] = 3;
-    const QByteArray name = port.toLocal8Bit();
-    record.replace(478, name.size(), name);
-    QFile file(folder + "/QLX_DLL.CFG");
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(record);
+    ASSERT_TRUE(writeDriverRecord(folder + "/QLX_DLL.CFG", port));
 }
 
 QByteArray ApiFixture::receivedCommands() const
 {
-    QFile file(dir.filePath("transcript.txt"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    // Lines read "<seconds> in  <bytes>" for what came from the PC.
-    QByteArray received;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().chopped(1);
-        const qsizetype at = line.indexOf(" in  ");
-        if (at >= 0)
-            received += line.mid(at + 5);
-    }
-    return received;
+    return bytesFromPc(dir.filePath("transcript.txt"));
 }
 
 } // namespace qlx::test

@@ -3,8 +3,8 @@
 // instrument on a pseudo-terminal.
 
 #include "driver/api/qlx_dll.h"
-#include "tests/driver/api/MessageLog.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/MessageLog.h"
 #include "tests/tools/qlx-sim/SimProcess.h"
 
 #include <QDir>

@@ -1,0 +1,31 @@
+#pragma once
+// The experiment log and the summary export as the main window calls them.
+
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qlx::studio {
+
+class TQLXMeasurement;
+class TQLXMeasurementConfiguration;
+class TQLXStudioSettings;
+
+using TQLXMeasurementSeries = std::vector<std::unique_ptr<TQLXMeasurement>>;
+
+class IMainFormLogging {
+public:
+    virtual ~IMainFormLogging() = default;
+    // Writes the newest measurement of the series to a log file of its own;
+    // the first of a series chooses ACurrentLoggingDirectory.
+    virtual void LogExperiment(const TQLXMeasurementSeries& ASeries,
+                               const TQLXMeasurementConfiguration& AConfiguration,
+                               const TQLXStudioSettings& ASettings,
+                               const std::optional<QStringList>& ALumoraParameters,
+                               QString& ACurrentLoggingDirectory) = 0;
+    // Asks for a file and writes the force curves of the series side by side.
+    virtual void ExportSummaryData(const TQLXMeasurementSeries& ASeries, const QString& ACurrentLoggingDirectory) = 0;
+};
+
+} // namespace qlx::studio

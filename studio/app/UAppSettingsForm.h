@@ -1,0 +1,45 @@
+#pragma once
+// The settings dialog's logic: two pages, each a frame built afresh from
+// the settings whenever the user switches to it. There is no OK or Cancel:
+// the frames write every switch into the settings at once.
+
+#include "studio/app/FormControls.h"
+#include "studio/app/ULoggingFrame.h"
+#include "studio/app/USettingsFrame.h"
+
+#include <QString>
+#include <memory>
+#include <variant>
+
+namespace qlx::studio {
+
+enum class TAppSettingsPage { Settings, Logging };
+
+class TAppSettingsForm {
+public:
+    // Opens on the "Settings" page. Nothing is owned; everything must
+    // outlive the form.
+    TAppSettingsForm(TQLXStudioSettings& AQLXStudioSettings, const QString& AAppSettingsFolder,
+                     IFolderPicker& AFolderPicker, IFileManager& AFileManager);
+
+    // The two page buttons: the other page's frame replaces the current one.
+    void FrameSelectionClick(TSpeedButtonControl& Sender);
+
+    TAppSettingsPage CurrentPage() const;
+    // The current frame when it is of that page, else none.
+    TSettingsFrame* SettingsFrame() const;
+    TLoggingFrame* LoggingFrame() const;
+    const QString& AppSettingsFolder() const { return FAppSettingsFolder; }
+
+    TSpeedButtonControl SpdBtnSettings;
+    TSpeedButtonControl SpdBtnLogging;
+
+private:
+    TQLXStudioSettings& FQLXStudioSettings;
+    QString FAppSettingsFolder;
+    IFolderPicker& FFolderPicker;
+    IFileManager& FFileManager;
+    std::variant<std::unique_ptr<TSettingsFrame>, std::unique_ptr<TLoggingFrame>> FCurrentFrame;
+};
+
+} // namespace qlx::studio

@@ -1,0 +1,248 @@
+#pragma once
+// The workbench's main window without its widgets: the laboratory workflow
+// (configurations, one fruit or a series with pause and continue, clearing,
+// the connection state) and the display of the series (selected curve with
+// its regression lines, evaluation text, summary chart, panel heights).
+// The Qt window renders the control fields after Changed() and forwards the
+// user's actions to the handlers.
+
+#include "studio/app/KnownFolders.h"
+#include "studio/app/MainFormControls.h"
+#include "studio/model/QLXTypes.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace qlx {
+class IMessagePresenter;
+enum class MessageIcon;
+enum class MessageButtons;
+enum class MessageAnswer;
+} // namespace qlx
+
+namespace qlx::studio {
+
+class IQLX;
+class IQLXConnectionWatcher;
+class IUiThreadDispatcher;
+class IMainFormDialogs;
+class IMeasurementChart;
+class ISummaryChart;
+class IMainFormExchange;
+class IMainFormLogging;
+class TClassRegister;
+class TQLXMeasurement;
+class TQLXMeasurementConfiguration;
+class TQLXMeasurementConfigurations;
+class TQLXStudioSettings;
+
+// What the main window is made with. The driver binding and the watcher are
+// handed over; the rest must outlive the window.
+struct TQLXStudioMainFormParts {
+    std::unique_ptr<IQLX> QLX;
+    std::unique_ptr<IQLXConnectionWatcher> QLXWatcherThread; // watches QLX
+    IUiThreadDispatcher& UiThread;
+    IMessagePresenter& Messages;
+    IMainFormDialogs& Dialogs;
+    IMeasurementChart& ChartMeasurement;
+    ISummaryChart& ChartSummary;
+    IMainFormExchange& Exchange;
+    IMainFormLogging& Logging;
+    QString AppVersion;               // four numbers, e.g. 11.8.18.0
+    QStringList Arguments;            // the command line, program name first
+    TKnownFolders Folders = PlatformKnownFolders();
+    std::function<QDateTime()> Now = &QDateTime::currentDateTime; // local time
+};
+
+class TQLXStudioMainForm : public QObject {
+    Q_OBJECT
+public:
+    enum TAllMeasurementsState { msNotRunning, msRunning, msPaused };
+
+    // Creation (FormCreate): caption, folders, class register, settings and
+    // configurations with their defaults. No file is read yet.
+    explicit TQLXStudioMainForm(TQLXStudioMainFormParts AParts, QObject* AParent = nullptr);
+    // FormDestroy: frees in order; the watcher ends before the driver binding.
+    ~TQLXStudioMainForm() override;
+
+    // ---- Called at start-up
+    void QLXConnect();
+    void Initialize();
+    // A message for the window that no control took; true when it was
+    // Lumora's is-alive message (its parameter: where the peer listens).
+    bool DefaultHandler(const QString& AMessage, const QString& AWParam);
+
+    // ---- Window events
+    void FormShow(int AScreenHeight);
+    bool FormCloseQuery();
+    void FormClose();
+    void FormResize(int ACategoryPanelGroupHeight);
+    void CategoryPanelCollapse(TCategoryPanel APanel);
+    void CategoryPanelExpand(TCategoryPanel APanel);
+    void TimerLumoraCheckTimer();
+
+    // ---- Device panel
+    void BitBtnMoveStampTopClick();
+    void EdtFruitsToMeasureExit();
+    void BitBtnQLXSettingsClick();
+    void BitBtnAppSettingsClick();
+
+    // ---- Configuration panel
+    void ListBoxConfigurationsClick(int AItemIndex);
+    void BitBtnNewConfigurationClick();
+    void BitBtnCopyConfigurationClick();
+    void BitBtnEditConfigurationClick();
+    void BitBtnDeleteConfigurationClick();
+
+    // ---- Measurement and summary panels
+    void BitBtnOneMeasurementClick();
+    void BitBtnAllMeasurementsClick();
+    void BitBtnClearMeasurementsClick();
+    void BitBtnTransmitToLumoraClick();
+    void BitBtnExportSummaryDataClick();
+    void UpDownMeasurementSelectionClick(int APosition);
+    void ChartMeasurementDblClick();
+    void ChartSummaryClickSeries(int ATag);
+    // The tag of the legend entry under the mouse, none when no entry was hit.
+    void ChartSummaryClickLegend(std::optional<int> ATag);
+
+    // ---- Operations the handlers share
+    void DisableDeviceButtons();
+    void RestoreDeviceButtons();
+    void LockPanels();
+    void UnlockPanels();
+    void BeginMeasurementLock();
+    void EndMeasurementLock();
+    void UpdateConnectionStatus();
+    void QLXConnectionLost();
+    void QLXConnectionEstablished();
+    void EnsureDataDirectory();
+    void LoadSettings();
+    void SaveSettings();
+    void LoadConfigurationList();
+    void SelectLastActiveConfiguration();
+    void ActivateConfiguration(const QString& AName);
+    void CreateConfiguration(bool ACopy);
+    void SaveCurrentConfiguration();
+    bool RunMeasurement();
+    bool IsLumoraAlive() const;
+    void SetAllMeasurementsNotRunning();
+    void SetAllMeasurementsRunning();
+    void SetAllMeasurementsPaused();
+    void ShowSelectedMeasurement();
+    void ShowEvaluationDetails();
+    void AddMeasurementToSummary();
+    void ClearSummaryChart();
+    void ArrangeCategoryPanels();
+
+    // ---- What the window and the tests read
+    TAllMeasurementsState AllMeasurementsState() const { return FAllMeasurementsState; }
+    const std::vector<std::unique_ptr<TQLXMeasurement>>& MeasurementSeries() const { return FQLXMeasurementSeries; }
+    TQLXMeasurementConfiguration* CurrentConfiguration() const { return FCurrentQLXMeasurementConfiguration; }
+    const TQLXMeasurementConfigurations& Configurations() const { return *FQLXMeasurementConfigurations; }
+    TQLXStudioSettings& Settings() { return *FQLXStudioSettings; }
+    const QString& AppSettingsFolder() const { return FAppSettingsFolder; }
+    const QString& SettingsFilename() const { return FQLXStudioSettingsFilename; }
+    const QString& CurrentLoggingDirectory() const { return FCurrentLoggingDirectory; }
+    const std::optional<QStringList>& CurrentLumoraParameters() const { return FCurrentLumoraParameters; }
+    // The user declined to create a first configuration: the program ends.
+    bool Terminated() const { return FTerminated; }
+
+    // ---- Control state, named after the controls
+    QString Caption;
+    int ClientWidth = 784;
+    int ClientHeight = 999;
+    int MinWidth = 750;  // of the whole window, frame included
+    int MinHeight = 700;
+    int Height = 0;      // whole window; set when first shown
+    TCursor Cursor = TCursor::Default;
+    QString ActiveControl; // name of the control that should have the focus
+
+    int CategoryPanelGroupHeight = 0;
+    TCategoryPanelState CategoryPnlDeviceControl;
+    TCategoryPanelState CategoryPnlConfiguration;
+    TCategoryPanelState CategoryPnlMeasurement;
+    TCategoryPanelState CategoryPnlSummary;
+
+    QString LblFruitsToMeasure;
+    TNumberEditState EdtFruitsToMeasure;
+    TButtonState BitBtnMoveStampTop;
+    TButtonState BitBtnQLXSettings;
+    TButtonState BitBtnAppSettings;
+
+    TListBoxState ListBoxConfigurations;
+    TButtonState BitBtnNewConfiguration;
+    TButtonState BitBtnCopyConfiguration;
+    TButtonState BitBtnEditConfiguration;
+    TButtonState BitBtnDeleteConfiguration;
+
+    TRichTextState RichEdtMeasurementParameters;
+    TUpDownState UpDownMeasurementSelection;
+    TButtonState BitBtnOneMeasurement;
+    TButtonState BitBtnAllMeasurements;
+    TButtonState BitBtnClearMeasurements;
+    TButtonState BitBtnTransmitToLumora;
+    TButtonState BitBtnExportSummaryData;
+
+    TStatusBarState StatusBar;
+
+signals:
+    // The control fields changed; the window draws them again.
+    void Changed();
+    // The application is to end after the current event.
+    void TerminateRequested();
+
+private:
+    TCategoryPanelState& Panel(TCategoryPanel APanel);
+    void SetPanelCollapsed(TCategoryPanel APanel, bool ACollapsed);
+    MessageAnswer ShowMessage(const QString& AText, MessageIcon AIcon, MessageButtons AButtons);
+    void Terminate();
+    void RunAllMeasurementsLoop(int& ARemaining, bool AUseLumora);
+    void AppendMeasurement(TDataPoints ADataPoints);
+    TQLXMeasurement& SelectedMeasurement() const;
+
+    // Fields in the order the workbench has always kept them.
+    QString FLumoraIsAliveMessageHandle;
+    QDateTime FLastLumoraIsAliveMessageTimestamp;
+    QString FLumoraMessagingWindowHandle;
+    QString FAppSettingsFolder;
+    QString FQLXStudioSettingsFilename;
+    QString FCurrentLoggingDirectory;
+    std::unique_ptr<TClassRegister> FClassRegister;
+    std::unique_ptr<IQLX> FQLX;
+    std::unique_ptr<IQLXConnectionWatcher> FQLXWatcherThread;
+    std::unique_ptr<TQLXStudioSettings> FQLXStudioSettings;
+    std::unique_ptr<TQLXMeasurementConfigurations> FQLXMeasurementConfigurations;
+    TQLXMeasurementConfiguration* FCurrentQLXMeasurementConfiguration = nullptr;
+    std::vector<std::unique_ptr<TQLXMeasurement>> FQLXMeasurementSeries;
+    TAllMeasurementsState FAllMeasurementsState = msNotRunning;
+    std::optional<QStringList> FCurrentLumoraParameters;
+
+    // The remembered enabled states of "Top", "ONE" and "ALL".
+    struct TRememberedDeviceButtons {
+        bool MoveStampTop = false;
+        bool OneMeasurement = true;
+        bool AllMeasurements = true;
+    } FRememberedDeviceButtons;
+
+    IUiThreadDispatcher& FUiThread;
+    IMessagePresenter& FMessages;
+    IMainFormDialogs& FDialogs;
+    IMeasurementChart& FChartMeasurement;
+    ISummaryChart& FChartSummary;
+    IMainFormExchange& FExchange;
+    IMainFormLogging& FLogging;
+    std::function<QDateTime()> FNow;
+    bool FShown = false;
+    bool FTerminated = false;
+    // Notifications still queued for the user-interface thread check this
+    // token: closed by FormClose, gone with the window.
+    std::shared_ptr<bool> FNotificationsOpen = std::make_shared<bool>(true);
+};
+
+} // namespace qlx::studio

@@ -1,0 +1,182 @@
+// The configuration panel of the main window: the list of configurations in
+// the data directory, the active one, and New, Copy, Edit and Del.
+#include "studio/app/UQLXStudioMainForm.h"
+
+#include "common/MessageSeam.h"
+#include "studio/app/MainFormDialogs.h"
+#include "studio/app/IConfigurationEditor.h"
+#include "studio/app/SettingsFileActions.h"
+#include "studio/model/UQLXMeasurementConfigurations.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace qlx::studio {
+namespace {
+
+// Why a new configuration of this name cannot get a file of its own in the
+// folder; empty when it can. A name that keeps no character of its own in
+// the file name ("...", "???" or "/") names no file the user can tell apart,
+// and a file that exists already holds another configuration.
+QString NewConfigurationFileProblem(const TQLXMeasurementConfiguration& AConfiguration, const QString& AFolder)
+{
+    const QString name = AConfiguration.MeasurementEvaluation().Name();
+    static const QString replaced = QStringLiteral("\"*/:<>?\\|");
+    const bool keepsACharacter = std::any_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() > 31 && !replaced.contains(c) && c != u'.' && !c.isSpace();
+    });
+    if (!keepsACharacter)
+        return QStringLiteral("The name \"%1\" gives no file name of its own.").arg(name);
+    const QString fileName = ReplaceInvalidFileNameChars(name);
+    QString folder = AFolder;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    const QString path = folder + fileName + QStringLiteral(".config");
+    if (QFileInfo::exists(path))
+        return QStringLiteral("The file \"%1\" already holds another configuration.").arg(path);
+    return {};
+}
+
+} // namespace
+
+void TQLXStudioMainForm::LoadConfigurationList()
+{
+    FCurrentQLXMeasurementConfiguration = nullptr; // the collection frees it now
+    FQLXMeasurementConfigurations->LoadFromDirectory(FQLXStudioSettings->DataDirectory());
+    ListBoxConfigurations.Items = FQLXMeasurementConfigurations->Names();
+    ListBoxConfigurations.ItemIndex = -1;
+    emit Changed();
+}
+
+void TQLXStudioMainForm::SelectLastActiveConfiguration()
+{
+    QString name = FQLXStudioSettings->LastActiveQLXMeasurementConfigurationName();
+    if (!FQLXMeasurementConfigurations->ContainsKey(name)) {
+        if (FQLXMeasurementConfigurations->Count() == 0) {
+            do {
+                if (ShowMessage(QStringLiteral("No configuration found. Create new configuration now? If not the "
+                                               "application will be closed."),
+                                MessageIcon::Question, MessageButtons::YesNo)
+                    != MessageAnswer::Yes) {
+                    Terminate();
+                    return;
+                }
+                CreateConfiguration(false);
+            } while (FQLXMeasurementConfigurations->Count() == 0 && !FTerminated);
+            return; // the new configuration has been selected
+        }
+        name = FQLXMeasurementConfigurations->begin()->first;
+        FQLXStudioSettings->SetLastActiveQLXMeasurementConfigurationName(name);
+        SaveSettingsUnlessLoadFailed(*FQLXStudioSettings, FQLXStudioSettingsFilename);
+    }
+    ListBoxConfigurations.ItemIndex = int(ListBoxConfigurations.Items.indexOf(name));
+    ActivateConfiguration(name);
+}
+
+void TQLXStudioMainForm::ActivateConfiguration(const QString& AName)
+{
+    FCurrentQLXMeasurementConfiguration = FQLXMeasurementConfigurations->Find(AName);
+    CategoryPnlConfiguration.Caption = QStringLiteral("CONFIGURATION | ") + AName;
+    ShowEvaluationDetails();
+    emit Changed();
+}
+
+void TQLXStudioMainForm::ListBoxConfigurationsClick(int AItemIndex)
+{
+    if (AItemIndex < 0 || AItemIndex >= ListBoxConfigurations.Items.size())
+        return;
+    ListBoxConfigurations.ItemIndex = AItemIndex;
+    const QString name = ListBoxConfigurations.Items[AItemIndex];
+    FQLXStudioSettings->SetLastActiveQLXMeasurementConfigurationName(name);
+    SaveSettings();
+    ActivateConfiguration(name);
+}
+
+void TQLXStudioMainForm::CreateConfiguration(bool ACopy)
+{
+    if (ACopy && !FCurrentQLXMeasurementConfiguration)
+        return;
+    std::unique_ptr<TQLXMeasurementEvaluationConfiguration> edited;
+    const std::unique_ptr<IConfigurationEditor> editor = FDialogs.CreateConfigurationEditor(*FClassRegister);
+    const bool saved = ACopy ? editor->CreateNewConfigurationFromTemplate(
+                                   edited, FCurrentQLXMeasurementConfiguration->MeasurementEvaluation(),
+                                   *FQLXMeasurementConfigurations)
+                             : editor->CreateNewConfiguration(edited, *FQLXMeasurementConfigurations);
+    if (!saved || !edited)
+        return;
+
+    auto configuration = std::make_unique<TQLXMeasurementConfiguration>(std::move(edited),
+                                                                        std::make_unique<TQLXDeviceConfiguration>());
+    const QString folder = FQLXStudioSettings->DataDirectory();
+    try {
+        const QString problem = NewConfigurationFileProblem(*configuration, folder);
+        if (!problem.isEmpty())
+            throw std::runtime_error(problem.toStdString());
+        configuration->WriteToFolder(folder);
+    } catch (const std::exception& error) {
+        ShowMessage(QStringLiteral("Failed to save new configuration! ") + QString::fromUtf8(error.what()),
+                    MessageIcon::Error, MessageButtons::OK);
+        return;
+    }
+    FQLXStudioSettings->SetLastActiveQLXMeasurementConfigurationName(configuration->MeasurementEvaluation().Name());
+    SaveSettings();
+    LoadConfigurationList();
+    SelectLastActiveConfiguration();
+}
+
+void TQLXStudioMainForm::BitBtnNewConfigurationClick()
+{
+    CreateConfiguration(false);
+    emit Changed();
+}
+
+void TQLXStudioMainForm::BitBtnCopyConfigurationClick()
+{
+    CreateConfiguration(true);
+    emit Changed();
+}
+
+void TQLXStudioMainForm::BitBtnEditConfigurationClick()
+{
+    if (!FCurrentQLXMeasurementConfiguration)
+        return;
+    if (FDialogs.CreateConfigurationEditor(*FClassRegister)
+            ->EditConfiguration(FCurrentQLXMeasurementConfiguration->MeasurementEvaluation())) {
+        ShowEvaluationDetails();
+        SaveCurrentConfiguration();
+    }
+    emit Changed();
+}
+
+void TQLXStudioMainForm::SaveCurrentConfiguration()
+{
+    try {
+        FCurrentQLXMeasurementConfiguration->Save();
+    } catch (const std::exception& error) {
+        ShowMessage(QStringLiteral("Failed to save current configuration! ") + QString::fromUtf8(error.what()),
+                    MessageIcon::Error, MessageButtons::OK);
+    }
+}
+
+void TQLXStudioMainForm::BitBtnDeleteConfigurationClick()
+{
+    if (!FCurrentQLXMeasurementConfiguration)
+        return;
+    if (ShowMessage(QStringLiteral("Are you sure that you want to delete the current configuration?"),
+                    MessageIcon::Question, MessageButtons::YesNo)
+        == MessageAnswer::No)
+        return;
+    try {
+        FCurrentQLXMeasurementConfiguration->Delete();
+    } catch (const std::exception& error) {
+        ShowMessage(QStringLiteral("Failed to delete current configuration! ") + QString::fromUtf8(error.what()),
+                    MessageIcon::Error, MessageButtons::OK);
+        return;
+    }
+    FQLXStudioSettings->SetLastActiveQLXMeasurementConfigurationName(QString());
+    LoadConfigurationList();
+    SelectLastActiveConfiguration();
+    emit Changed();
+}
+
+} // namespace qlx::studio
