@@ -1,6 +1,7 @@
 #include "tests/integration/writes/WrittenFiles.h"
 
 #include "driver/settings/ConfigRecord.h"
+#include "studio/app/UQLXStudioSettings.h"
 #include "studio/model/UClassRegister.h"
 #include "studio/model/UQLXMeasurementConfiguration.h"
 
@@ -64,6 +65,32 @@ std::optional<int> loadConfiguration(const QString& path)
     }
 }
 
+// The settings name the configuration used last after the content's number;
+// a long logging folder makes the write take a while.
+studio::TQLXStudioSettings settingsOfNowhere()
+{
+    return studio::TQLXStudioSettings({"/config", "/shared", "/user"});
+}
+
+void writeSettings(const QString& path, int generation)
+{
+    studio::TQLXStudioSettings settings = settingsOfNowhere();
+    settings.SetLastActiveQLXMeasurementConfigurationName(QStringLiteral("Apples %1").arg(generation));
+    settings.SetLoggingDirectory("/logs/" + QString::number(generation).repeated(20000));
+    settings.SaveToFile(path);
+}
+
+std::optional<int> loadSettings(const QString& path)
+{
+    studio::TQLXStudioSettings settings = settingsOfNowhere();
+    try {
+        settings.LoadFromFile(path);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    return trailingNumber(settings.LastActiveQLXMeasurementConfigurationName(), "Apples ");
+}
+
 } // namespace
 
 const std::vector<WrittenFile>& writtenFiles()
@@ -71,6 +98,7 @@ const std::vector<WrittenFile>& writtenFiles()
     static const std::vector<WrittenFile> files{
         {"config-record", "QLX_DLL.CFG", writeRecord, loadRecord, true},
         {"measurement-configuration", "Apples.config", writeConfiguration, loadConfiguration},
+        {"settings", "settings.ini", writeSettings, loadSettings},
     };
     return files;
 }
