@@ -2,6 +2,7 @@
 // the evaluations, the protocol text) and at start-up (loading the
 // configuration folder).
 
+#include "bench/FruitCurve.h"
 #include "studio/model/UClassRegister.h"
 #include "studio/model/UQLXMaxForceMeasurementEvaluation.h"
 #include "studio/model/UQLXMeasurement.h"
@@ -11,24 +12,11 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cmath>
 
 namespace {
 
 using namespace qlx::studio;
-
-// A firmness curve of 2000 points at 0.01 mm: rising to a peak, then
-// yielding as the skin breaks.
-TDataPointsRef fruitCurve()
-{
-    auto points = std::make_shared<TDataPoints>();
-    for (int i = 0; i < 2000; ++i) {
-        const float deflection = 0.01f * float(i);
-        const float force = i < 1400 ? 3.2f * std::sin(deflection / 14.0f * 1.5707964f) : 3.2f - 0.002f * float(i - 1400);
-        points->push_back({deflection, force});
-    }
-    return points;
-}
+using qlx::bench::fruitCurve;
 
 void BM_BuiltInEvaluations(benchmark::State& state)
 {

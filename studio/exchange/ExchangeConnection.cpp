@@ -1,7 +1,5 @@
 #include "studio/exchange/ExchangeConnection.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QLocalSocket>
 #include <QPointer>
 
@@ -55,7 +53,6 @@ void TExchangeConnection::Drop()
 {
     if (FDropped)
         return;
-    FBuffer.clear();
     FSocket->abort();
     Close();
 }
@@ -72,30 +69,19 @@ void TExchangeConnection::ReadLines()
 {
     QPointer<TExchangeConnection> alive(this);
     while (alive && !FDropped && FSocket->bytesAvailable() > 0) {
-        FBuffer += FSocket->read(MaxLineBytes + 1);
-        qsizetype end;
-        while ((end = FBuffer.indexOf('\n', FScanned)) >= 0) {
-            if (end > MaxLineBytes) {
-                Drop();
-                return;
-            }
-            const QByteArray line = FBuffer.left(end);
-            FBuffer.remove(0, end + 1);
-            FScanned = 0;
-            QJsonParseError error{};
-            const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-            if (error.error != QJsonParseError::NoError || !document.isObject()) {
-                Drop();
-                return;
-            }
-            emit MessageReceived(document.object());
-            if (!alive || FDropped)
-                return;
-        }
-        FScanned = FBuffer.size();
-        if (FBuffer.size() > MaxLineBytes) {
+        if (!FFramer.Append(FSocket->read(MaxLineBytes + 1))) {
             Drop();
             return;
+        }
+        while (const std::optional<QByteArray> line = FFramer.NextLine()) {
+            const std::optional<QJsonObject> message = ParseMessageLine(*line);
+            if (!message) {
+                Drop();
+                return;
+            }
+            emit MessageReceived(*message);
+            if (!alive || FDropped)
+                return;
         }
     }
 }

@@ -4,6 +4,8 @@
 // drops the connection; so does a receiver that finds members missing
 // (Drop). Nothing else happens.
 
+#include "studio/exchange/ExchangeFraming.h"
+
 #include <QJsonObject>
 #include <QObject>
 
@@ -14,7 +16,7 @@ namespace qlx::studio {
 class TExchangeConnection final : public QObject {
     Q_OBJECT
 public:
-    static constexpr qsizetype MaxLineBytes = 1024 * 1024;
+    static constexpr qsizetype MaxLineBytes = TLineFramer::MaxLineBytes;
 
     // Takes the socket, connected or not yet.
     explicit TExchangeConnection(QLocalSocket* ASocket, QObject* AParent = nullptr);
@@ -39,8 +41,7 @@ private:
     void Close();
 
     QLocalSocket* FSocket;
-    QByteArray FBuffer;
-    qsizetype FScanned = 0; // bytes of FBuffer known to hold no line feed
+    TLineFramer FFramer;
     bool FDropped = false;
 };
 

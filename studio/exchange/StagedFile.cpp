@@ -60,14 +60,14 @@ TStagedFile::TStagedFile(const QString& AFolder, const QString& ABaseName, const
         fd = ::open(QFile::encodeName(FTemporaryPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     mode_t(AMode));
         if (fd < 0 && (errno != EEXIST || attempt == 16))
-            fail(FTemporaryPath, errno);
+            fail(AFolder + u'/' + ABaseName, errno);
     }
     const bool written = writeAll(fd, AContent) && ::fsync(fd) == 0;
     const int writeError = errno;
     if (::close(fd) != 0 || !written) {
         const int error = written ? errno : writeError;
         ::unlink(QFile::encodeName(FTemporaryPath).constData());
-        fail(FTemporaryPath, error);
+        fail(AFolder + u'/' + ABaseName, error);
     }
 }
 
@@ -103,6 +103,14 @@ bool TStagedFile::PublishAs(const QString& APath)
     if (publication != Publication::Done)
         fail(APath, errno);
     return true;
+}
+
+QByteArray TextFileContent(const QStringList& ALines)
+{
+    QByteArray content;
+    for (const QString& line : ALines)
+        content += line.toUtf8() + "\r\n";
+    return content;
 }
 
 void TStagedFile::PublishReplacing(const QString& APath)

@@ -4,7 +4,7 @@
 // named without replacing anything (POSIX).
 
 #include <QByteArray>
-#include <QString>
+#include <QStringList>
 
 namespace qlx::studio {
 
@@ -12,7 +12,8 @@ class TStagedFile {
 public:
     // Writes AContent to a new hidden file in AFolder, created exclusively
     // (never through a symbolic link) with AMode less the umask, and flushed
-    // to disk. Fails with EQLXError "Cannot write file "<path>": <reason>".
+    // to disk. Fails with EQLXError "Cannot write file "<folder>/<base
+    // name>": <reason>".
     TStagedFile(const QString& AFolder, const QString& ABaseName, const QByteArray& AContent, unsigned AMode);
     // Removes the temporary name.
     ~TStagedFile();
@@ -31,5 +32,8 @@ private:
     QString FTemporaryPath;
     bool FPublished = false;
 };
+
+// Text file content of the workbench: UTF-8, every line ended by CR LF.
+QByteArray TextFileContent(const QStringList& ALines);
 
 } // namespace qlx::studio

@@ -1,5 +1,7 @@
 #include "studio/exchange/TransferEntries.h"
 
+#include "studio/exchange/StagedFile.h"
+
 #include <algorithm>
 
 namespace qlx::studio {
@@ -30,10 +32,7 @@ QStringList TTransferEntries::Lines() const
 
 QByteArray TTransferEntries::FileContent() const
 {
-    QByteArray content;
-    for (const QString& line : Lines())
-        content += line.toUtf8() + "\r\n";
-    return content;
+    return TextFileContent(Lines());
 }
 
 } // namespace qlx::studio

@@ -3,8 +3,10 @@
 #include "studio/app/UMeasurementEvaluationConfigurationForm.h"
 #include "studio/ui/DialogBands.h"
 #include "studio/ui/FocusExit.h"
+#include "studio/ui/SwitchButton.h"
 
 #include <QButtonGroup>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -46,6 +48,22 @@ void fillList(QListWidget* AList, const TListBoxControl& AState)
         AList->setCurrentRow(AState.ItemIndex);
 }
 
+// Calibri with 16-pixel characters, or Carlito, its metric twin. Where
+// neither is installed the desktop's font stays: a wider face at 16 pixels
+// would not fit the evaluation captions into the lists.
+QFont EditorFont(QFont ADesktopFont)
+{
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& family : {QStringLiteral("Calibri"), QStringLiteral("Carlito")}) {
+        if (installed.contains(family)) {
+            ADesktopFont.setFamily(family);
+            ADesktopFont.setPixelSize(16);
+            break;
+        }
+    }
+    return ADesktopFont;
+}
+
 } // namespace
 
 MeasurementEvaluationConfigurationDialog::MeasurementEvaluationConfigurationDialog(
@@ -54,10 +72,7 @@ MeasurementEvaluationConfigurationDialog::MeasurementEvaluationConfigurationDial
     , FForm(AForm)
 {
     setObjectName(QStringLiteral("MeasurementEvaluationConfigurationForm"));
-    QFont font = this->font();
-    font.setFamilies({QStringLiteral("Calibri"), QStringLiteral("Carlito")});
-    font.setPixelSize(16);
-    setFont(font);
+    setFont(EditorFont(font()));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -79,6 +94,13 @@ MeasurementEvaluationConfigurationDialog::MeasurementEvaluationConfigurationDial
     refresh();
 }
 
+// The controls lose the focus while the window is taken apart; by then
+// nothing may reach the logic.
+MeasurementEvaluationConfigurationDialog::~MeasurementEvaluationConfigurationDialog()
+{
+    qDeleteAll(FFocusExits);
+}
+
 QWidget* MeasurementEvaluationConfigurationDialog::buildSettings()
 {
     auto* panel = new QWidget;
@@ -94,7 +116,7 @@ QWidget* MeasurementEvaluationConfigurationDialog::buildSettings()
         FForm.EdtConfigurationName.Text = text;
         forward([this] { FForm.EdtConfigurationNameChange(); });
     });
-    new FocusExit(EdtConfigurationName, [this] {
+    FFocusExits << new FocusExit(EdtConfigurationName, [this] {
         if (FForm.ModalResult == TModalResult::None)
             forward([this] { FForm.EdtConfigurationNameExit(); });
     });
@@ -104,7 +126,7 @@ QWidget* MeasurementEvaluationConfigurationDialog::buildSettings()
     MemoComment->setFixedHeight(64);
     connect(MemoComment, &QPlainTextEdit::textChanged, this,
             [this] { FForm.MemoComment.Lines = MemoComment->toPlainText().split(u'\n'); });
-    new FocusExit(MemoComment, [this] {
+    FFocusExits << new FocusExit(MemoComment, [this] {
         if (FForm.ModalResult == TModalResult::None)
             forward([this] { FForm.MemoCommentExit(); });
     });
@@ -142,11 +164,7 @@ QWidget* MeasurementEvaluationConfigurationDialog::buildSettings()
 QPushButton* MeasurementEvaluationConfigurationDialog::resolutionButton(const QString& AName, const QString& ACaption,
                                                                          TSpeedButtonControl& AState)
 {
-    auto* button = new QPushButton(ACaption);
-    button->setObjectName(AName);
-    button->setCheckable(true);
-    button->setAutoDefault(false);
-    button->setFixedSize(56, 44);
+    QPushButton* button = SwitchButton(AName, ACaption, {}, {56, 44});
     connect(button, &QPushButton::clicked, this,
             [this, &AState] { forward([this, &AState] { FForm.SpeedBtnDisplacementResolutionClick(AState); }); });
     FResolutionButtons.append({button, &AState});
@@ -175,12 +193,15 @@ QWidget* MeasurementEvaluationConfigurationDialog::buildEvaluationLists()
     auto* moves = new QVBoxLayout;
     moves->setSpacing(8);
     moves->addStretch(1);
-    const auto move = [&](const QString& name, const QString& text, void (TMeasurementEvaluationConfigurationForm::*handler)()) {
+    // std::invoke rather than (FForm.*handler)(): GCC 12's vptr check of
+    // that form reads a stale stack address under the sanitizers.
+    const auto move = [this, moves](const QString& name, const QString& text,
+                                    void (TMeasurementEvaluationConfigurationForm::*handler)()) {
         auto* button = new QPushButton(text);
         button->setObjectName(name);
         button->setAutoDefault(false);
         button->setFixedSize(40, 32);
-        connect(button, &QPushButton::clicked, this, [this, handler] { forward([this, handler] { (FForm.*handler)(); }); });
+        connect(button, &QPushButton::clicked, this, [this, handler] { forward([this, handler] { std::invoke(handler, FForm); }); });
         moves->addWidget(button);
     };
     move(QStringLiteral("BitBtnAddEvaluation"), QStringLiteral("+"),
@@ -276,10 +297,7 @@ void MeasurementEvaluationConfigurationDialog::refresh()
         const QSignalBlocker blocker(MemoComment);
         MemoComment->setPlainText(comment);
     }
-    for (const auto& [button, state] : FResolutionButtons) {
-        button->setChecked(state->Down);
-        button->setEnabled(state->Enabled);
-    }
+    RenderSwitches(FResolutionButtons);
     fillList(ListBoxAvailableEvaluations, FForm.ListBoxAvailableEvaluations);
     fillList(ListBoxAddedEvaluations, FForm.ListBoxAddedEvaluations);
     ListViewEvaluationParameterInformation->clear();

@@ -3,6 +3,8 @@
 // logic and forwards every action of the user to its handlers. Created for
 // one modal showing by QtConfigurationEditor.
 
+#include "studio/ui/SwitchButton.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -16,13 +18,13 @@ class QTreeWidget;
 namespace qlx::studio {
 
 class TMeasurementEvaluationConfigurationForm;
-struct TSpeedButtonControl;
 
 class MeasurementEvaluationConfigurationDialog : public QDialog {
     Q_OBJECT
 public:
     explicit MeasurementEvaluationConfigurationDialog(TMeasurementEvaluationConfigurationForm& AForm,
                                                       QWidget* AOwner = nullptr);
+    ~MeasurementEvaluationConfigurationDialog() override;
 
     // Re-reads the whole state of the logic.
     void refresh();
@@ -45,9 +47,10 @@ private:
     void selectRefusedName();
 
     TMeasurementEvaluationConfigurationForm& FForm;
+    QList<QObject*> FFocusExits;
     QLineEdit* EdtConfigurationName = nullptr;
     QPlainTextEdit* MemoComment = nullptr;
-    QList<QPair<QPushButton*, const TSpeedButtonControl*>> FResolutionButtons;
+    TSwitchList FResolutionButtons;
     QListWidget* ListBoxAvailableEvaluations = nullptr;
     QListWidget* ListBoxAddedEvaluations = nullptr;
     QTreeWidget* ListViewEvaluationParameterInformation = nullptr;

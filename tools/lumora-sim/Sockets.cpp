@@ -100,14 +100,15 @@ int connectTo(const std::string& path)
     sockaddr_un address;
     if (!addressOf(path, address))
         return -1;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking from the start: a listener whose backlog is full refuses
+    // at once (EAGAIN) instead of stalling the whole loop.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return -1;
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd);
         return -1;
     }
-    makeNonBlocking(fd);
     return fd;
 }
 

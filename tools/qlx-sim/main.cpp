@@ -1,5 +1,6 @@
 // qlx-sim: a virtual firmness tester on a pseudo-terminal. See --help.
 
+#include "tools/common/StopSignals.h"
 #include "tools/qlx-sim/ControlChannel.h"
 #include "tools/qlx-sim/FruitModel.h"
 #include "tools/qlx-sim/Instrument.h"
@@ -10,36 +11,10 @@
 #include "tools/qlx-sim/Transcript.h"
 #include "tools/qlx-sim/Transport.h"
 
-#include <csignal>
 #include <iostream>
 #include <memory>
 
 namespace {
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-void requestStop(int)
-{
-    stopRequested = 1;
-}
-
-// Blocks the stop signals outside the wait and returns the mask for the wait.
-sigset_t catchStopSignals()
-{
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaction(signal, &action, nullptr);
-        sigaddset(&blocked, signal);
-    }
-    std::signal(SIGPIPE, SIG_IGN);
-    sigset_t waitMask;
-    sigprocmask(SIG_BLOCK, &blocked, &waitMask);
-    return waitMask;
-}
 
 std::shared_ptr<const qlx::sim::FruitSource> fruitSource(const qlx::sim::Options& options)
 {
@@ -66,7 +41,7 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
-        const sigset_t waitMask = catchStopSignals();
+        const sigset_t waitMask = qlx::tools::catchStopSignals();
         Instrument instrument(options.settings, options.behaviour, options.faults, fruitSource(options),
                               options.seed);
         Transport transport(options.faults, options.pacedLine, options.seed);
@@ -82,7 +57,7 @@ int main(int argc, char** argv)
         std::cout << line.slavePath() << std::endl; // the first line: what a script waits for
         std::cerr << "qlx-sim: instrument " << options.settings.version << " on " << line.slavePath() << "\n";
 
-        Server(instrument, transport, line, control.get(), transcript).run(stopRequested, &waitMask);
+        Server(instrument, transport, line, control.get(), transcript).run(qlx::tools::stopRequested, &waitMask);
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "qlx-sim: " << error.what() << "\n";

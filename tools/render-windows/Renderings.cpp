@@ -7,6 +7,7 @@
 #include "driver/ui/controls/XYGraph.h"
 #include "tools/render-windows/SampleCurve.h"
 #include "tools/render-windows/SetupRenderings.h"
+#include "tools/render-windows/DialogRenderings.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -15,15 +16,15 @@
 #include <cmath>
 
 namespace qlx::render {
-namespace {
 
-// Shows a widget offscreen, lets it lay out and paint, and pictures it.
 QPixmap picture(QWidget& widget)
 {
     widget.show();
     QApplication::processEvents();
     return widget.grab();
 }
+
+namespace {
 
 QPixmap graphWindow()
 {
@@ -123,6 +124,8 @@ std::vector<Rendering> renderings()
     };
     for (Rendering& setup : setupRenderings())
         all.push_back(std::move(setup));
+    for (Rendering& dialog : dialogRenderings())
+        all.push_back(std::move(dialog));
     return all;
 }
 

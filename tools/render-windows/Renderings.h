@@ -2,6 +2,7 @@
 // The pictures qlx-render-windows makes: a file name and how to draw it.
 
 #include <QPixmap>
+#include <QWidget>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -14,5 +15,8 @@ struct Rendering {
 };
 
 std::vector<Rendering> renderings();
+
+// Shows a widget offscreen, lets it lay out and paint, and pictures it.
+QPixmap picture(QWidget& widget);
 
 } // namespace qlx::render

@@ -1,5 +1,6 @@
-// qlx-render-windows <folder>: draws each of the driver's windows offscreen
-// and writes one PNG file per window into the folder.
+// qlx-render-windows <folder>: draws each of the driver's windows and the
+// workbench's dialogs offscreen and writes one PNG file per picture into
+// the folder.
 #include "tools/render-windows/Renderings.h"
 
 #include <QApplication>

@@ -15,6 +15,44 @@
 namespace qlx::studio::test {
 namespace {
 
+TEST(LineFramer, SplitsLinesAcrossPiecesAndRefusesOverlongOnes)
+{
+    constexpr qsizetype Max = TLineFramer::MaxLineBytes;
+    const struct {
+        const char* name;
+        QList<QByteArray> pieces;
+        QList<QByteArray> lines;
+        bool accepted;
+    } cases[] = {
+        {"two lines in one piece", {"a\nb\n"}, {"a", "b"}, true},
+        {"a line in three pieces", {"a", "b", "c\nd"}, {"abc"}, true},
+        {"empty lines", {"\n\n"}, {"", ""}, true},
+        {"CR stays with the line", {"a\r\n"}, {"a\r"}, true},
+        {"exactly the limit", {QByteArray(Max, 'x') + '\n'}, {QByteArray(Max, 'x')}, true},
+        {"exactly the limit, unfinished", {QByteArray(Max, 'x')}, {}, true},
+        {"one byte over", {QByteArray(Max + 1, 'x') + '\n'}, {}, false},
+        {"one byte over, unfinished", {QByteArray(Max, 'x'), "x"}, {}, false},
+        {"over the limit after a good line", {"ok\n" + QByteArray(Max + 1, 'x')}, {}, false},
+        {"the limit per line, not per piece", {"a\n" + QByteArray(Max, 'x') + "\nb"}, {"a", QByteArray(Max, 'x')}, true},
+    };
+    for (const auto& c : cases) {
+        TLineFramer framer;
+        QList<QByteArray> lines;
+        bool accepted = true;
+        for (const QByteArray& piece : c.pieces) {
+            accepted = framer.Append(piece);
+            if (!accepted)
+                break;
+            while (const std::optional<QByteArray> line = framer.NextLine())
+                lines += *line;
+        }
+        EXPECT_EQ(accepted, c.accepted) << c.name;
+        if (c.accepted) {
+            EXPECT_EQ(lines, c.lines) << c.name;
+        }
+    }
+}
+
 // An endpoint that records every message and drops connections on request.
 class FramingTest : public ::testing::Test {
 protected:

@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace qlx::studio::test {
 namespace {
@@ -104,6 +107,25 @@ TEST_F(ExchangeWithLumoraSim, SilentAndStoppedPeersAnnounceNothingMore)
     TDataTransferLumora quiet(silent.endpoint(), folder.path());
     EXPECT_TRUE(quiet.GetLumoraParameters()) << "a silent peer is up all the same";
     EXPECT_EQ(heard, 0);
+}
+
+// A workbench endpoint that never accepts fills its backlog; the peer must
+// go on serving all the same.
+TEST_F(ExchangeWithLumoraSim, StuckWorkbenchEndpointStallsNothing)
+{
+    const int stuck = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(folder.path() + QStringLiteral("/studio"));
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+    ASSERT_EQ(::bind(stuck, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(stuck, 0), 0);
+    ASSERT_TRUE(startSim(Parameters + QStringList{QStringLiteral("--interval"), QStringLiteral("10"),
+                                                   QStringLiteral("--fault"), QStringLiteral("garbage"),
+                                                   QStringLiteral("--reconnect")}));
+    QTest::qWait(200); // twenty announcements into a backlog of one
+    EXPECT_EQ(transfer(5s).GetLumoraParameters(), Parameters);
+    ::close(stuck);
 }
 
 TEST_F(ExchangeWithLumoraSim, ParametersArriveSplitIntoLinesWhateverTheLineBreaks)

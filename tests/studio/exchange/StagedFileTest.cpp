@@ -95,8 +95,7 @@ TEST_F(StagedFileTest, FailuresNameTheFileAndTheReason)
         TStagedFile nowhere(missing, QStringLiteral("log"), "x", 0600);
         ADD_FAILURE() << "staged in a missing folder";
     } catch (const EQLXError& error) {
-        EXPECT_TRUE(error.Message().startsWith(QStringLiteral("Cannot write file \"%1/.log.").arg(missing)));
-        EXPECT_TRUE(error.Message().endsWith(QStringLiteral(".tmp\": No such file or directory")));
+        EXPECT_EQ(error.Message(), QStringLiteral("Cannot write file \"%1/log\": No such file or directory").arg(missing));
     }
 }
 

@@ -1,5 +1,6 @@
 // The Qt file dialogs behind the seam, answered on the offscreen platform.
 #include "studio/ui/QtFileDialogs.h"
+#include "tests/studio/ui/ModalWindow.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -7,26 +8,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qlx::studio;
+using namespace qlx::studio::test;
 
 namespace {
-
-// Answers the next file dialog that opens, once it is up.
-void answerNextFileDialog(std::function<void(QFileDialog&)> answer)
-{
-    QTimer::singleShot(0, [answer] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            answerNextFileDialog(answer);
-            return;
-        }
-        answer(*dialog);
-    });
-}
 
 class FileDialogsTest : public ::testing::Test {
 protected:
@@ -43,7 +30,7 @@ TEST_F(FileDialogsTest, FolderPickerOpensWhereAskedAndReturnsTheChosenFolderOrNo
 {
     QtFolderPicker picker;
     QString title, start, okLabel;
-    answerNextFileDialog([&](QFileDialog& dialog) {
+    whileShown<QFileDialog>([&](QFileDialog& dialog) {
         title = dialog.windowTitle();
         start = dialog.directory().absolutePath();
         okLabel = dialog.labelText(QFileDialog::Accept);
@@ -60,7 +47,7 @@ TEST_F(FileDialogsTest, FolderPickerOpensWhereAskedAndReturnsTheChosenFolderOrNo
     EXPECT_EQ(start, QDir(folder.path()).absolutePath());
     EXPECT_EQ(okLabel, "Use");
 
-    answerNextFileDialog([](QFileDialog& dialog) { dialog.reject(); });
+    whileShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(picker.PickFolder(QStringLiteral("Pick"), folder.path()).has_value());
 }
 
@@ -69,7 +56,7 @@ TEST_F(FileDialogsTest, SaveDialogOffersTheDefaultNameAndAddsItsExtension)
     QtSaveFileDialog saver;
     QStringList filters;
     QString offered;
-    answerNextFileDialog([&](QFileDialog& dialog) {
+    whileShown<QFileDialog>([&](QFileDialog& dialog) {
         filters = dialog.nameFilters();
         offered = dialog.selectedFiles().value(0);
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
@@ -84,6 +71,6 @@ TEST_F(FileDialogsTest, SaveDialogOffersTheDefaultNameAndAddsItsExtension)
     EXPECT_EQ(filters, QStringList{"CSV files (*.csv)"});
     EXPECT_EQ(QFileInfo(offered).fileName(), "summary.csv");
 
-    answerNextFileDialog([](QFileDialog& dialog) { dialog.reject(); });
+    whileShown<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     EXPECT_FALSE(saver.PickSaveFileName(QStringLiteral("Export"), QStringLiteral("a.csv"), {}, folder.path()));
 }

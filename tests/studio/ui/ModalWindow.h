@@ -9,16 +9,20 @@
 
 namespace qlx::studio::test {
 
+// Gives up, failing the whole program, when no such window has come up
+// within about five seconds: a test must not hang.
 template <class TWindow>
-void whileShown(std::function<void(TWindow&)> AUser)
+void whileShown(std::function<void(TWindow&)> AUser, int ATriesLeft = 500)
 {
-    QTimer::singleShot(0, [AUser] {
+    QTimer::singleShot(ATriesLeft == 500 ? 0 : 10, [AUser, ATriesLeft] {
         auto* window = qobject_cast<TWindow*>(QApplication::activeModalWidget());
-        if (!window) {
-            whileShown<TWindow>(AUser);
+        if (window) {
+            AUser(*window);
             return;
         }
-        AUser(*window);
+        if (ATriesLeft == 0)
+            qFatal("The modal window a test waits for did not come up");
+        whileShown<TWindow>(AUser, ATriesLeft - 1);
     });
 }
 

@@ -168,7 +168,7 @@ void asParameterText(const std::uint8_t* data, std::size_t size)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     static int argc = 1;
-    static char name[] = "exchange_fuzzer";
+    static char name[] = "exchange_endpoint_fuzzer";
     static char* argv[] = {name, nullptr};
     new QCoreApplication(argc, argv);
     workbench();

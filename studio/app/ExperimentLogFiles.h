@@ -1,0 +1,31 @@
+#pragma once
+// The names and the writing of experiment log files: the folder of a
+// series, the name of each log, and a log that never replaces another.
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace qlx::studio {
+
+// The log folder of a new series, ending with "/": ALoggingDirectory itself
+// for option 0; for option 2 a folder per delivery code with a folder per
+// time code (its ":" removed) in it; for every other option a folder named
+// by ANow ("yyyyMMdd-HHmmss"). Outside option 0 every control character and
+// " < > | of the whole path becomes "_"; so does every "/" and "\" inside a
+// code, and a code that is "." or "..", so that a code never leads
+// elsewhere.
+QString BatchLoggingDirectory(const QString& ALoggingDirectory, int ASplitBatchesOption,
+                              const QString& ADeliveryCode, const QString& ATimeCode, const QDateTime& ANow);
+
+// ACurrentLoggingDirectory + "yyyyMMdd-HHmmss-" + the configuration's name
+// with the characters file names cannot hold made "_" + ".log".
+QString ExperimentLogFileName(const QString& ACurrentLoggingDirectory, const QDateTime& AWrittenAt,
+                              const QString& AConfigurationName);
+
+// Writes the lines (UTF-8, each ended by CR LF) under AFileName, or, when
+// that name is taken, under the first free one of "<name>-2.log",
+// "<name>-3.log", ...; never replaces a file and never leaves a
+// half-written one. Returns the name written; fails with EQLXError.
+QString WriteExperimentLog(const QString& AFileName, const QStringList& ALines);
+
+} // namespace qlx::studio
