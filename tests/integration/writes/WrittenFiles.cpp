@@ -1,10 +1,15 @@
 #include "tests/integration/writes/WrittenFiles.h"
 
 #include "driver/settings/ConfigRecord.h"
+#include "studio/app/ExperimentLogFiles.h"
+#include "studio/app/SummaryExport.h"
 #include "studio/app/UQLXStudioSettings.h"
+#include "studio/model/QLXError.h"
 #include "studio/model/UClassRegister.h"
 #include "studio/model/UQLXMeasurementConfiguration.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <exception>
 
 namespace qlx::test {
@@ -91,14 +96,71 @@ std::optional<int> loadSettings(const QString& path)
     return trailingNumber(settings.LastActiveQLXMeasurementConfigurationName(), "Apples ");
 }
 
+// A table of text lines as the log and the export hold them: a head naming
+// the content's number, then rows enough to make the write take a while.
+QStringList numberedLines(const QString& head, int generation)
+{
+    QStringList lines{head.arg(generation)};
+    for (int row = 0; row < 2000; ++row)
+        lines.append(QStringLiteral("%1.00\t%2.000").arg(row).arg(generation));
+    return lines;
+}
+
+// Reads such a table back: every line ended by CR LF, the head, every row.
+std::optional<int> loadNumberedLines(const QString& path, const QString& head)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (!bytes.endsWith("\r\n"))
+        return std::nullopt;
+    const QStringList lines = QString::fromUtf8(bytes.chopped(2)).split(QStringLiteral("\r\n"));
+    const QRegularExpression numbered(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(head.section(QStringLiteral("%1"), 0, 0)) + QStringLiteral("(\\d+)")
+        + QRegularExpression::escape(head.section(QStringLiteral("%1"), 1))));
+    const QRegularExpressionMatch match = numbered.match(lines.first());
+    const std::optional<int> generation =
+        match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
+    if (!generation || lines != numberedLines(head, *generation))
+        return std::nullopt;
+    return generation;
+}
+
+const QString LogHead = QStringLiteral("Experiment %1");
+const QString SummaryHead = QStringLiteral("Deflection /mm\tForce (#%1) /kg");
+
+void writeLog(const QString& path, int generation)
+{
+    studio::WriteExperimentLog(path, numberedLines(LogHead, generation));
+}
+
+std::optional<int> loadLog(const QString& path)
+{
+    return loadNumberedLines(path, LogHead);
+}
+
+void writeSummary(const QString& path, int generation)
+{
+    studio::WriteSummaryFile(path, numberedLines(SummaryHead, generation));
+}
+
+std::optional<int> loadSummary(const QString& path)
+{
+    return loadNumberedLines(path, SummaryHead);
+}
+
 } // namespace
 
 const std::vector<WrittenFile>& writtenFiles()
 {
+    using enum WrittenFile::Writes;
     static const std::vector<WrittenFile> files{
-        {"config-record", "QLX_DLL.CFG", writeRecord, loadRecord, true},
+        {"config-record", "QLX_DLL.CFG", writeRecord, loadRecord, Replacing, true},
         {"measurement-configuration", "Apples.config", writeConfiguration, loadConfiguration},
         {"settings", "settings.ini", writeSettings, loadSettings},
+        {"experiment-log", "20261212-101500-Apples.log", writeLog, loadLog, Beside, true},
+        {"summary-export", "Apples.csv", writeSummary, loadSummary},
     };
     return files;
 }

@@ -11,6 +11,12 @@
 namespace qlx::test {
 
 struct WrittenFile {
+    // How a write meets the file of the last one.
+    enum class Writes {
+        Replacing, // the file under its name is replaced
+        Beside,    // a new file beside it, named after the first free "-N" (experiment logs)
+    };
+
     const char* kind;     // names it on the writer's command line
     const char* fileName; // under this name in its folder
     // Writes content number `generation` (each number its own content).
@@ -18,6 +24,7 @@ struct WrittenFile {
     // Loads the file; the number of the content it holds, nothing when it
     // does not load without an error.
     std::function<std::optional<int>(const QString& path)> load;
+    Writes writes = Writes::Replacing;
     // A write removes the temporary files that writes cut short left beside it.
     bool clearsLeftovers = false;
 };
