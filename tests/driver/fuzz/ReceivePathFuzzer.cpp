@@ -215,7 +215,11 @@ private:
             expectFinite(driver::textToWholeNumber(QString::number(graph_.XData[at], 'f', 2)));
         }
         graph_.RequestCoordResolution(resolution);
-        if (qlx_->FGraphReady) {
+        // The same table again proves nothing new and costs the most time.
+        const bool sameTable = !newCurve_ && resolution == tableResolution_;
+        if (qlx_->FGraphReady && !sameTable) {
+            newCurve_ = false;
+            tableResolution_ = resolution;
             const int rows = graph_.CopyGraphExecute();
             expect(rows <= driver::CoordinateTable::MaxRows);
             for (const driver::CoordRow& row : graph_.AdvStringGrid2.Rows()) {
@@ -286,6 +290,7 @@ private:
                 expectFinite(graph_.YData[std::size_t(i)]);
             }
             qlx_->FFirmnessReady = false;
+            newCurve_ = true;
         }
     }
 
@@ -298,6 +303,8 @@ private:
     std::unique_ptr<Wizards> wizards_;
     int answer_ = 0;
     bool nestedReceive_ = false;
+    bool newCurve_ = false;
+    int tableResolution_ = -1;
     int depth_ = 0;
 };
 

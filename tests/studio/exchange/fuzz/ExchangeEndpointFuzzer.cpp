@@ -46,7 +46,8 @@ std::vector<QByteArray> pieces(const std::uint8_t* data, std::size_t size)
     std::vector<QByteArray> result;
     std::size_t at = 1;
     while (at < size) {
-        const std::size_t n = std::min<std::size_t>(data[at++], size - at);
+        const std::size_t wanted = data[at++];
+        const std::size_t n = std::min(wanted, size - at);
         result.emplace_back(reinterpret_cast<const char*>(data + at), qsizetype(n));
         at += n;
     }
