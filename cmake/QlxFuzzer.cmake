@@ -1,7 +1,10 @@
-# Fuzz targets (QLX_BUILD_FUZZ, clang). Every library is built with coverage
-# and AddressSanitizer so that libFuzzer sees into the code under test.
-add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
-add_link_options(-fsanitize=address)
+# Fuzz targets (QLX_BUILD_FUZZ, clang). Every library is built with coverage,
+# AddressSanitizer and UndefinedBehaviorSanitizer (which also catches a float
+# narrowed from a double beyond its range) so that libFuzzer sees into the
+# code under test and every undefined step is a finding.
+add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                    -fno-omit-frame-pointer)
+add_link_options(-fsanitize=address,undefined)
 
 # All fuzz targets; scripts/fuzz.sh builds this and runs each program found in
 # <build>/fuzzers with the seed folder named in its <name>.seeds file and the

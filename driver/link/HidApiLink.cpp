@@ -62,8 +62,10 @@ void HidApiLink::readLoop()
     unsigned char buffer[ReportSize];
     while (!stopping_) {
         const int n = hid_read_timeout(device_, buffer, sizeof buffer, ReadTimeoutMs);
-        if (n < 0)
-            break; // device gone
+        if (n < 0) { // the device is gone: close it on the driver's thread
+            QMetaObject::invokeMethod(&receiver_, [this] { closeLostDevice(); }, Qt::QueuedConnection);
+            break;
+        }
         if (n == 0)
             continue;
         QByteArray report(reinterpret_cast<const char*>(buffer), n);
@@ -72,6 +74,16 @@ void HidApiLink::readLoop()
                 onReport(report);
         }, Qt::QueuedConnection);
     }
+}
+
+void HidApiLink::closeLostDevice()
+{
+    stopReader();
+    if (device_)
+        hid_close(device_);
+    device_ = nullptr;
+    if (onLost)
+        onLost();
 }
 
 void HidApiLink::stopReader()

@@ -24,6 +24,7 @@ public:
 private:
     void readLoop();
     void stopReader();
+    void closeLostDevice();
 
     QObject receiver_; // lives on the driver's thread; reports are queued to it
     hid_device_* device_ = nullptr;

@@ -54,6 +54,9 @@ public:
 
     // Called on the driver's thread with each input report.
     std::function<void(const QByteArray& report)> onReport;
+    // Called on the driver's thread when the device went away (a read error);
+    // the link has closed it and sends nothing more.
+    std::function<void()> onLost;
 };
 
 } // namespace qlx::driver

@@ -38,6 +38,11 @@ TQLX32::TQLX32(const QString& configPath, TForm2* graph, Transports transports, 
     transports_.hid->onReport = [this](const QByteArray& report) {
         nrHid1AfterReceive(report.constData(), int(report.size()));
     };
+    transports_.hid->onLost = [this] {
+        usbLost_ = true;
+        FLoggedIn = false;
+        UpdateTrayIcon();
+    };
     OpenLink();
 }
 
@@ -46,6 +51,7 @@ TQLX32::~TQLX32()
     transports_.serial->onReadyRead = nullptr;
     transports_.serial->onLost = nullptr;
     transports_.hid->onReport = nullptr;
+    transports_.hid->onLost = nullptr;
     TrayIcon.added = false;
 }
 

@@ -73,7 +73,8 @@ public:
     bool SerialPortOpen() const { return serialOpen_; }
     // Closes the serial port (the watchdog, a port change, quitting).
     void CloseSerialPort();
-    bool LinkOpen() const { return UsbMode || serialOpen_; }
+    // Status bit 3: the serial port is open, or the instrument is attached over USB.
+    bool LinkOpen() const { return (UsbMode && !usbLost_) || serialOpen_; }
 
     // ---- scheduler ---------------------------------------------------------
     void ResetReceiveState();
@@ -329,6 +330,7 @@ private:
 
     Transports transports_;
     std::atomic<bool> serialOpen_{false};
+    std::atomic<bool> usbLost_{false}; // the USB instrument went away (read error)
     // Serial bytes read but not yet framed. A message box of the decoder runs
     // a nested event loop that may receive more; they queue up behind these,
     // so messages keep their order.

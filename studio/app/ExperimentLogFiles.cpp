@@ -4,7 +4,10 @@
 #include "studio/model/QLXError.h"
 #include "studio/model/UQLXMeasurementConfiguration.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace qlx::studio {
 namespace {
@@ -34,6 +37,19 @@ QString withoutPathInvalidCharacters(QString path)
     return path;
 }
 
+// A log written while the program was killed or the power failed leaves its
+// hidden staging file (".<name>.<8 hex digits>.tmp") behind. Only the
+// workbench stages files in a log folder, one at a time, so every such file
+// there is a leftover and goes before the next log is written.
+void removeStagedLeftovers(const QString& folder)
+{
+    static const QRegularExpression staged(QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.tmp$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral(".*.tmp")}, QDir::Files | QDir::Hidden))
+        if (staged.match(name).hasMatch())
+            QFile::remove(dir.filePath(name));
+}
+
 } // namespace
 
 QString BatchLoggingDirectory(const QString& ALoggingDirectory, int ASplitBatchesOption,
@@ -60,6 +76,7 @@ QString WriteExperimentLog(const QString& AFileName, const QStringList& ALines)
 {
     const QFileInfo target(AFileName);
     const QString folder = target.path();
+    removeStagedLeftovers(folder);
     QString stem = target.fileName();
     if (stem.endsWith(QStringLiteral(".log")))
         stem.chop(4);

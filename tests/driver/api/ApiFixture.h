@@ -3,11 +3,10 @@
 // instrument on a pseudo-terminal.
 
 #include "driver/api/qlx_dll.h"
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/MessageLog.h"
 #include "tests/tools/qlx-sim/SimProcess.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -46,19 +45,6 @@ protected:
     {
         QLXInit2(QDir::toNativeSeparators(dir.path()).toLocal8Bit().constData());
         ASSERT_TRUE(waitFor([] { return QLXBitStatus(7) == 1; })) << "the instrument did not respond";
-    }
-
-    // Lets the driver's events run until the condition holds.
-    template <typename Condition>
-    static bool waitFor(Condition condition, int milliseconds = 10000)
-    {
-        QDeadlineTimer deadline(milliseconds);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-        return true;
     }
 
     // Lets events run for a while (for things that must not happen).

@@ -148,4 +148,15 @@ TEST_F(LinkTest, ALostDeviceEndsTheLink)
     serial->onLost();
     EXPECT_EQ(qlx->StatusWord() & 4, 0);
     EXPECT_EQ(qlx->TrayIcon.picture, TrayIconState::Picture::Not);
+
+    // The same over USB: the instrument stays the one chosen, but not attached.
+    start([](FakeSerialLink&, FakeHidLink& h) { h.present = true; });
+    hid->report("60382u#");
+    EXPECT_EQ(qlx->TrayIcon.picture, TrayIconState::Picture::Green);
+    hid->present = false;
+    hid->onLost();
+    EXPECT_TRUE(qlx->UsbMode);
+    EXPECT_EQ(qlx->StatusWord() & 4, 0);
+    EXPECT_FALSE(qlx->FLoggedIn);
+    EXPECT_EQ(qlx->TrayIcon.picture, TrayIconState::Picture::Not);
 }

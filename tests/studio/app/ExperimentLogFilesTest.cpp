@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,22 @@ TEST(ExperimentLogFiles, ALogNeverReplacesAnotherButTakesTheNextSuffix)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(contentOf(names[i]), QByteArray("log ") + QByteArray::number(i + 1) + "\r\n\r\nend\r\n");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "nothing else left";
+}
+
+TEST(ExperimentLogFiles, ALogClearsTheStagingFilesOfLogsCutShort)
+{
+    QTemporaryDir folder;
+    const QStringList cut{".20240131-142305-Apple.log.0a1b2c3d.tmp", ".20240131-142306-A very long configuration na.9f8e7d6c.tmp"};
+    const QStringList kept{".hidden", "notes.tmp", ".x.log.0A1B2C3D.tmp", ".x.log.0a1b2c3.tmp"};
+    for (const QString& name : cut + kept) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString log = WriteExperimentLog(folder.filePath("20240131-142307-Apple.log"), {QStringLiteral("log")});
+    QStringList expected = kept;
+    expected.append(QFileInfo(log).fileName());
+    expected.sort();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 TEST(ExperimentLogFiles, AnUnwritableLogFailsWithTheReason)

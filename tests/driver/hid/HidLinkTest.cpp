@@ -1,0 +1,104 @@
+// The driver's real USB HID link, HidApiLink with its reader thread, against
+// the virtual instrument behind a stand-in for hidapi: login, settings read,
+// a reading, and the instrument going away.
+#include "driver/protocol/TQLX32.h"
+#include "driver/ui/TForm2.h"
+#include "tests/driver/hid/HidStandIn.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/support/RecordingMessagePresenter.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace qlx;
+using qlx::test::waitFor;
+namespace standin = qlx::test::hidstandin;
+
+namespace {
+
+// A command as the driver hands it to the device: "0" and 21 characters.
+std::string report(const std::string& command)
+{
+    return "0" + command + std::string(21 - command.size(), ' ');
+}
+
+class HidLink : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    test::ScopedRecordingPresenter messages;
+    driver::TForm2 graph;
+
+    std::unique_ptr<driver::TQLX32> startDriver()
+    {
+        return std::make_unique<driver::TQLX32>(dir.filePath("QLX_DLL.CFG"), &graph);
+    }
+};
+
+} // namespace
+
+TEST_F(HidLink, LogsInReadsSettingsMeasuresAndNoticesTheInstrumentGoing)
+{
+    standin::plugIn({L"Keyboard", L"QLX 2", L"QLX"});
+    auto qlx = startDriver();
+    ASSERT_TRUE(qlx->UsbMode);
+    EXPECT_EQ(qlx->StatusBar1.panels[3], "USB");
+    EXPECT_FALSE(qlx->ComboBoxDeviceName.enabled);
+
+    // Another thread polls the status word the whole time, as the workbench's watcher does.
+    std::atomic<bool> stop{false};
+    std::atomic<int> linkDownWhileAttached{0};
+    std::atomic<bool> attached{true};
+    std::thread watcher([&] {
+        while (!stop) {
+            if (attached && (qlx->StatusWord() & 4) == 0)
+                ++linkDownWhileAttached;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+
+    ASSERT_TRUE(waitFor([&] { return bool(qlx->InstrumentResponding); })) << "the settings read did not end";
+    EXPECT_TRUE(qlx->FLoggedIn);
+    EXPECT_TRUE(qlx->FHasScale);
+    EXPECT_EQ(qlx->VersionText, "QLX version: 7.21, RV-31");
+    EXPECT_EQ(qlx->stepratio.text, "5000");
+    const std::vector<std::string> login = standin::writtenReports();
+    ASSERT_GE(login.size(), 3u);
+    EXPECT_EQ(login[0], report("70836u"));
+    EXPECT_EQ(login[1], report("?E"));
+    EXPECT_EQ(login[2], report("?M"));
+
+    qlx->SendCommand("r");
+    ASSERT_TRUE(waitFor([&] { return bool(qlx->FFirmnessReady); })) << "no reading arrived";
+    ASSERT_GT(graph.PointCount(), 100);
+    EXPECT_EQ(qlx->FCursorStart, 3);
+    EXPECT_DOUBLE_EQ(graph.XData[3], 0.0);
+    EXPECT_GT(qlx->FEnergy, 0.0f);
+    EXPECT_TRUE(waitFor([&] { return bool(qlx->FSizeReady); }));
+
+    attached = false;
+    standin::unplug();
+    EXPECT_TRUE(waitFor([&] { return (qlx->StatusWord() & 4) == 0; })) << "bit 3 stayed set";
+    EXPECT_FALSE(qlx->FLoggedIn);
+    EXPECT_EQ(qlx->CurrentTrayIcon().picture, driver::TrayIconState::Picture::Not);
+    const std::size_t writtenBefore = standin::writtenReports().size();
+    qlx->SendCommand("r"); // nothing goes out to a device that is gone
+    EXPECT_EQ(standin::writtenReports().size(), writtenBefore);
+
+    stop = true;
+    watcher.join();
+    EXPECT_EQ(linkDownWhileAttached, 0);
+    EXPECT_EQ(messages->count(), 0);
+    qlx.reset(); // stops nothing twice: the reader has ended
+}
+
+TEST_F(HidLink, WithoutADeviceNamedExactlyQlxTheDriverUsesTheSerialPort)
+{
+    standin::plugIn({L"Keyboard", L"QLX 2", L"qlx"});
+    auto qlx = startDriver();
+    EXPECT_FALSE(qlx->UsbMode);
+    EXPECT_EQ(qlx->StatusBar1.panels[3], "RS232");
+    EXPECT_TRUE(standin::writtenReports().empty());
+}
