@@ -337,9 +337,6 @@ QWidget* SetupDialog::buildFoot()
 
     Label3 = new QLabel;
     Label3->setObjectName(QStringLiteral("Label3"));
-    QPalette grey = Label3->palette();
-    grey.setColor(QPalette::WindowText, grey.color(QPalette::Disabled, QPalette::WindowText));
-    Label3->setPalette(grey);
     layout->addWidget(Label3, 1, 0, 1, 2);
     return foot;
 }

@@ -1,11 +1,24 @@
 // qlx-render-windows <folder>: draws each of the driver's windows and the
 // workbench's dialogs offscreen and writes one PNG file per picture into
-// the folder.
+// the folder. See --help.
 #include "tools/render-windows/Renderings.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTextStream>
+
+namespace {
+
+const char* const usage =
+    "usage: qlx-render-windows <folder>\n"
+    "       qlx-render-windows --help\n"
+    "\n"
+    "Draws each of the driver's windows and the workbench's dialogs offscreen\n"
+    "and writes one PNG file per picture into <folder> (created if missing).\n"
+    "Fails when a picture cannot be written or is larger than 1366 x 768.\n"
+    "To name a folder that starts with \"-\", write ./-name.\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -15,8 +28,18 @@ int main(int argc, char** argv)
 
     const QStringList arguments = QApplication::arguments();
     QTextStream err(stderr);
+    if (arguments.size() == 2 && (arguments[1] == QLatin1String("--help") || arguments[1] == QLatin1String("-h"))) {
+        QTextStream(stdout) << usage;
+        return 0;
+    }
     if (arguments.size() != 2) {
-        err << "usage: qlx-render-windows <folder>\n";
+        err << usage;
+        return 2;
+    }
+    // An option is never taken for a folder name: a typo would otherwise
+    // leave a folder named like the option.
+    if (arguments[1].startsWith(QLatin1Char('-'))) {
+        err << "qlx-render-windows: unknown option " << arguments[1] << "\nTry qlx-render-windows --help.\n";
         return 2;
     }
     const QDir folder(arguments[1]);

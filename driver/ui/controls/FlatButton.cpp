@@ -12,7 +12,28 @@ constexpr int PaddingY = 5;
 constexpr int GlyphGap = 6;
 constexpr int PreferredTextWidth = 150; // a longer caption wraps from here on
 
+int lineWidth(const QFontMetrics& metrics, const QString& line)
+{
+    return metrics.boundingRect(QRect(0, 0, 100000, 1000), Qt::TextShowMnemonic, line).width();
+}
+
 } // namespace
+
+QString evenTwoLineCaption(const QString& caption, const QFontMetrics& metrics, int width)
+{
+    if (caption.contains(u'\n') || lineWidth(metrics, caption) <= width)
+        return caption;
+    QString best = caption;
+    int bestWidth = width + 1;
+    for (qsizetype blank = caption.indexOf(u' '); blank >= 0; blank = caption.indexOf(u' ', blank + 1)) {
+        const int widest = std::max(lineWidth(metrics, caption.left(blank)), lineWidth(metrics, caption.mid(blank + 1)));
+        if (widest < bestWidth) {
+            bestWidth = widest;
+            best = caption.left(blank) + u'\n' + caption.mid(blank + 1);
+        }
+    }
+    return best;
+}
 
 FlatButton::FlatButton(const QString& caption, QWidget* parent)
     : QAbstractButton(parent)
@@ -38,11 +59,11 @@ void FlatButton::setWordWrap(bool on)
     update();
 }
 
-QString FlatButton::shownCaption() const
+QString FlatButton::shownCaption(int width) const
 {
     // Wrapping decides the line breaks, so runs of blanks that padded the
     // caption for a fixed width count as one.
-    return wordWrap_ ? text().simplified() : text();
+    return wordWrap_ ? evenTwoLineCaption(text().simplified(), fontMetrics(), width) : text();
 }
 
 int FlatButton::textFlags() const
@@ -60,7 +81,8 @@ QRect FlatButton::captionRect(const QRect& inner) const
 int FlatButton::heightForWidth(int width) const
 {
     const QRect inner(0, 0, std::max(1, width - 2 * PaddingX), 10000);
-    const QRect text = fontMetrics().boundingRect(captionRect(inner), textFlags(), shownCaption());
+    const QRect caption = captionRect(inner);
+    const QRect text = fontMetrics().boundingRect(caption, textFlags(), shownCaption(caption.width()));
     const int glyph = icon().isNull() ? 0 : iconSize().height();
     return std::max(text.height(), glyph) + 2 * PaddingY;
 }
@@ -69,7 +91,7 @@ QSize FlatButton::sizeHint() const
 {
     const QFontMetrics metrics = fontMetrics();
     const int glyph = icon().isNull() ? 0 : iconSize().width() + GlyphGap;
-    int textWidth = metrics.boundingRect(QRect(0, 0, 10000, 10000), textFlags() & ~Qt::TextWordWrap, shownCaption()).width();
+    int textWidth = metrics.boundingRect(QRect(0, 0, 10000, 10000), textFlags() & ~Qt::TextWordWrap, shownCaption(10000)).width();
     if (wordWrap_)
         textWidth = std::min(textWidth, PreferredTextWidth);
     const int width = textWidth + glyph + 2 * PaddingX;
@@ -136,7 +158,8 @@ void FlatButton::paintEvent(QPaintEvent*)
         icon().paint(&painter, glyph, Qt::AlignCenter, enabled ? QIcon::Normal : QIcon::Disabled);
     }
     painter.setPen(colors.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
-    painter.drawText(captionRect(inner), textFlags(), shownCaption());
+    const QRect caption = captionRect(inner);
+    painter.drawText(caption, textFlags(), shownCaption(caption.width()));
 
     if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange) && frameStyle_ == FrameStyle::Regular) {
         QPen pen(colors.color(QPalette::Dark), 1, Qt::DotLine);

@@ -6,6 +6,11 @@
 
 namespace qlx::driver {
 
+// The caption broken into two lines of even length where it does not fit
+// on one line of the width but fits on two ("Save configuration" / "on QLX"
+// rather than "Save configuration on" / "QLX"); otherwise unchanged.
+QString evenTwoLineCaption(const QString& caption, const QFontMetrics& metrics, int width);
+
 class FlatButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -30,7 +35,7 @@ protected:
 
 private:
     QRect captionRect(const QRect& inner) const;
-    QString shownCaption() const;
+    QString shownCaption(int width) const;
     int textFlags() const;
 
     FrameStyle frameStyle_ = FrameStyle::Regular;

@@ -62,6 +62,9 @@ TEST_F(SetupWidgetsTest, SetupDialogShowsTheDriverStateAndForwardsClicks)
     EXPECT_EQ(child<QPlainTextEdit>(dialog, "Memo1")->toPlainText(),
               "QLX version: 7.21, RV-31\nQLX Interface: 11.8.18\nNov  5 2019");
     EXPECT_EQ(child(dialog, "Label3")->toolTip(), configPath());
+    // The configuration path reads like any text, not greyed out.
+    EXPECT_EQ(child(dialog, "Label3")->palette().color(QPalette::WindowText),
+              dialog.palette().color(QPalette::WindowText));
 
     child<QToolButton>(dialog, "TriggerScrollUp")->click();
     EXPECT_EQ(takeCommands(), QByteArrayList{"o60T"});

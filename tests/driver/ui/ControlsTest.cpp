@@ -2,6 +2,7 @@
 #include "driver/ui/controls/HintBox.h"
 #include "driver/ui/controls/XYGraph.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -107,6 +108,17 @@ TEST(FlatButton, LongCaptionsWrap)
     EXPECT_GT(button.heightForWidth(90), 2 * oneLine);
     button.setWordWrap(false);
     EXPECT_LT(button.sizeHint().height(), 2 * oneLine + 10);
+}
+
+TEST(FlatButton, TwoLineCaptionsBreakEvenly)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QString caption = QStringLiteral("Save configuration on QLX");
+    const int twoLines = metrics.horizontalAdvance(QStringLiteral("Save configuration on")) + 2;
+    EXPECT_EQ(driver::evenTwoLineCaption(caption, metrics, twoLines), QStringLiteral("Save configuration\non QLX"));
+    // Fits on one line; or does not fit on two (left to the word wrap).
+    EXPECT_EQ(driver::evenTwoLineCaption(caption, metrics, metrics.horizontalAdvance(caption) + 2), caption);
+    EXPECT_EQ(driver::evenTwoLineCaption(caption, metrics, metrics.horizontalAdvance(QStringLiteral("on"))), caption);
 }
 
 } // namespace
