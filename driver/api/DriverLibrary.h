@@ -5,6 +5,8 @@
 #include "driver/protocol/TQLX32.h"
 #include "driver/ui/TForm2.h"
 
+#include "driver/api/ExportGuard.h"
+
 #include <QString>
 #include <atomic>
 #include <memory>
@@ -28,11 +30,6 @@ struct DriverLibrary {
 
 DriverLibrary& library();
 
-// Creates an application object when the client has none, and from then on
-// lets pending events run at each exported call on that thread.
-void ensureApplication();
-void pumpEvents();
-
 // Shows the message when the driver is not initialised; true when it is.
 bool requireInit(const char* text, const char* caption);
 
@@ -47,27 +44,5 @@ void showNoScaleMessage();
 // The default configuration file and the one in a given folder.
 QString defaultConfigPath();
 QString configPathIn(const QString& directory);
-
-// Runs an exported function's body; nothing escapes the library.
-template <typename R, typename Body>
-R guarded(R neutral, Body&& body) noexcept
-{
-    try {
-        pumpEvents();
-        return body();
-    } catch (...) {
-        return neutral;
-    }
-}
-
-template <typename Body>
-void guarded(Body&& body) noexcept
-{
-    try {
-        pumpEvents();
-        body();
-    } catch (...) {
-    }
-}
 
 } // namespace qlx::api

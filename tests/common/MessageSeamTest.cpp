@@ -1,9 +1,11 @@
 #include "common/JsonLineMessageLog.h"
 #include "common/MessageSeam.h"
+#include "common/SwallowedException.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace qlx;
 
@@ -47,4 +49,34 @@ TEST(JsonLineMessageLog, IsChosenByTheEnvironmentVariable)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().startsWith("{\"caption\":\"Caption\""));
+}
+
+TEST(SwallowedException, KeepsTheTextInTheMessageLog)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("swallowed.jsonl");
+    struct Case {
+        std::exception_ptr exception;
+        QString text;
+    };
+    const Case cases[] = {
+        {std::make_exception_ptr(std::runtime_error("no room for the curve")),
+         "int QLXGetCoordCount(): no room for the curve"},
+        {std::make_exception_ptr(42), "int QLXGetCoordCount(): unknown exception"},
+        {nullptr, "int QLXGetCoordCount(): unknown exception"},
+    };
+    qputenv("QLX_MESSAGE_LOG", path.toLocal8Bit());
+    for (const Case& c : cases) {
+        EXPECT_EQ(swallowedExceptionText("int QLXGetCoordCount()", c.exception), c.text);
+        logSwallowedException("int QLXGetCoordCount()", c.exception);
+    }
+    qunsetenv("QLX_MESSAGE_LOG");
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], "{\"caption\":\"Internal error\",\"text\":\"int QLXGetCoordCount(): no room for the curve\","
+                        "\"icon\":\"error\",\"buttons\":\"OK\",\"answer\":\"OK\"}");
+    EXPECT_TRUE(lines[1].contains("unknown exception"));
 }

@@ -112,11 +112,6 @@ bool InstrumentSettings::preset(char letter, std::string_view text)
     }
 }
 
-int InstrumentSettings::generation() const
-{
-    return static_cast<int>(positiveOr(version, 0));
-}
-
 bool InstrumentSettings::hasScale() const
 {
     const auto point = version.find('.');

@@ -42,7 +42,6 @@ struct InstrumentSettings {
     // for the changeable ones; false for an unknown letter or a bad number.
     bool preset(char letter, std::string_view text);
 
-    int generation() const;
     // The model part of the version has two digits: the model with a scale.
     bool hasScale() const;
 

@@ -60,12 +60,4 @@ HintLine parseHintLine(const QString& line)
     return result;
 }
 
-QString hintPlainText(const HintLine& line)
-{
-    QString text;
-    for (const HintRun& run : line.runs)
-        text += run.text;
-    return text;
-}
-
 } // namespace qlx::driver

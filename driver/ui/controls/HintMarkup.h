@@ -29,7 +29,4 @@ struct HintLine {
 
 HintLine parseHintLine(const QString& line);
 
-// The text without its tags, as a reader sees it.
-QString hintPlainText(const HintLine& line);
-
 } // namespace qlx::driver
