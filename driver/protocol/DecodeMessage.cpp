@@ -1,140 +1,132 @@
-// The reply side: every message from the instrument passes through DecodeMessage.
+// The reply side: every message from the instrument is read into a typed
+// reply (InstrumentReply.h), then ApplyReply acts on it.
 #include "driver/protocol/TQLX32.h"
 
 #include "common/MessageSeam.h"
+#include "driver/protocol/InstrumentReply.h"
 #include "driver/protocol/NumberText.h"
 #include "driver/protocol/ReadingLimits.h"
 #include "driver/ui/CalibrationWizards.h"
-
-#include <cstring>
 
 namespace qlx::driver {
 
 void TQLX32::DecodeMessage()
 {
-    // Work on a copy and free the buffer at once: a message box below runs a
-    // nested event loop that may collect the next message meanwhile.
-    const int k = Receiver.ReceiveLength;
-    std::memcpy(MessageText.data(), Receiver.ReceiveBuffer.data(), std::size_t(k));
-    MessageText[std::size_t(k)] = '\0';
+    // Read the message and free the buffer at once: a message box below runs
+    // a nested event loop that may collect the next message meanwhile.
+    const InstrumentReply reply = parseReply(Receiver.ReceiveBuffer.data(), Receiver.ReceiveLength);
     Receiver.ReceiveLength = 0;
-
-    if (k >= 2 && MessageText[std::size_t(k - 2)] == '?') {
-        SilentCount = 0;
-        // "?#" names no setting: it still counts as a settings reply for the watchdog.
-        const char letter = k >= 3 ? MessageText[std::size_t(k - 3)] : '\0';
-        if (k >= 3)
-            MessageText[std::size_t(k - 3)] = '\0';
-        DecodeSettingsReply(letter, MessageText.data());
-        TickCount = 5;
-    } else if (k == 1) {
-        StatusLampGreen = false;
-    } else if (k >= 2) {
-        DecodeOperationReply(MessageText[std::size_t(k - 2)], k);
-    }
+    ApplyReply(reply);
     emit stateChanged();
 }
 
-void TQLX32::DecodeOperationReply(char kind, int length)
+void TQLX32::ApplyReply(const InstrumentReply& reply)
 {
-    const char* text = MessageText.data();
-    switch (kind) {
-    case 'u': LoginReply(); break;
-    case '@': StatusReply(length); break;
-    case 'i':
+    switch (reply.kind) {
+    case ReplyKind::None: break;
+    case ReplyKind::LinkSilent: StatusLampGreen = false; break;
+    case ReplyKind::Setting:
+        SilentCount = 0;
+        DecodeSettingsReply(reply.settingLetter, reply.text.constData());
+        TickCount = 5;
+        break;
+    case ReplyKind::Login: LoginReply(reply.loginAccepted); break;
+    case ReplyKind::Status:
+        if (reply.hasStatusBits)
+            SetStatusBits(reply.statusBits);
+        break;
+    case ReplyKind::ReadingStarted:
         SampleCount = 0;
         DroppedSamples = 0;
         MalformedSamples = 0;
         break;
-    case 'l': SampleReply(); break;
-    case 'S': EndOfReading(); break;
-    case 'X':
+    case ReplyKind::Sample: SampleReply(reply); break;
+    case ReplyKind::ReadingEnded: EndOfReading(reply.whole); break;
+    case ReplyKind::BottomLimit:
         SampleCount = 0;
         showMessage("QLX Error", "The data of the last reading will not be\n"
                                  "reliable: 'Bottom limit reached before\ncompletion of test'");
         SendCommand("r");
         break;
-    case 'O':
+    case ReplyKind::Overload:
         showMessage("QLX Error", "The data of the last reading will not be\n"
                                  "reliable:Maximum load limit exceeded\n on last reading");
         break;
-    case 'D': SizeReply(); break;
-    case 'M': MassReply(); break;
-    case 'Z':
+    case ReplyKind::Size: SizeReply(reply.value); break;
+    case ReplyKind::Mass: MassReply(reply.value); break;
+    case ReplyKind::ScaleZeroed:
         showMessage("Procedure status", "Zero completed on SCALE.", MessageIcon::Information);
         ZeroScalePending = false;
         break;
-    case 'Q': SaveProgressReply(); break;
-    case 'A': SendCommand("?I"); break;
-    case 'Y': SendCommand("A"); break;
-    case 'B': break;
-    case 'G':
-        if (AutoCalibrate) {
-            const int v = integerValue(text);
-            AutoCalibrate->ProgressBar1.position = v;
-            if (v >= 500) {
-                AutoCalibrate->ProgressBar1.position = 0;
-                ProbeCalibrationDone = true;
-                Timer1.setEnabled(true);
-            }
-        }
-        break;
-    case 'd':
-        if (ScaleCalibrate) {
-            const int v = integerValue(text);
-            ScaleCalibrate->CGauge2.progress = v;
-            if (v >= 7) {
-                ScaleStepDDone = true;
-                Timer1.setEnabled(true);
-            }
-        }
-        break;
-    case 'e':
-        if (ScaleCalibrate) {
-            const int v = integerValue(text);
-            ScaleCalibrate->CGauge1.progress = v;
-            if (v >= 50) {
-                ScaleStepEDone = true;
-                Timer1.setEnabled(true);
-            }
-        }
-        break;
-    case 'K':
-        if (EfmCalibrationOpened) {
-            EfmStepKDone = true;
-            Timer1.setEnabled(true);
-        }
-        break;
-    case 'W':
-        if (EfmCalibrationOpened) {
-            EfmStepWDone = true;
-            Timer1.setEnabled(true);
-        }
-        break;
-    case 'H':
-        if (CheckCalibrate) {
-            // The reading without kind and "#", cut at its first ".".
-            QString reading = QString::fromLatin1(text, length - 2);
-            const qsizetype point = reading.indexOf('.');
-            if (point >= 0)
-                reading.truncate(point);
-            while (reading.startsWith(' '))
-                reading.remove(0, 1);
-            CheckCalibrate->Label1.text = reading + QStringLiteral(" gram");
-        }
-        break;
-    case '1': BusyReply(); break;
-    case '2': BusyMessage("QLX is saving the current configuration"); break;
-    case '3': BusyMessage("QLX is calibrating"); break;
-    case '4': BusyMessage("QLX is calculating the mass ratio"); break;
-    case '9': StartupErrorReply(); break;
-    default: break; // not a reply the driver knows
+    case ReplyKind::SaveProgress: SaveProgressReply(reply.whole); break;
+    case ReplyKind::AskIdentification: SendCommand("?I"); break;
+    case ReplyKind::AskA: SendCommand("A"); break;
+    case ReplyKind::Acknowledged: break;
+    case ReplyKind::Busy: BusyReply(); break;
+    case ReplyKind::BusySaving: BusyMessage("QLX is saving the current configuration"); break;
+    case ReplyKind::BusyCalibrating: BusyMessage("QLX is calibrating"); break;
+    case ReplyKind::BusyMassRatio: BusyMessage("QLX is calculating the mass ratio"); break;
+    case ReplyKind::StartupError: StartupErrorReply(); break;
+    case ReplyKind::ProbeCalibration:
+    case ReplyKind::ScaleStepD:
+    case ReplyKind::ScaleStepE:
+    case ReplyKind::EfmStepK:
+    case ReplyKind::EfmStepW:
+    case ReplyKind::CheckReading: CalibrationReply(reply); break;
+    case ReplyKind::Unknown: break; // not a reply the driver knows
     }
 }
 
-void TQLX32::LoginReply()
+void TQLX32::CalibrationReply(const InstrumentReply& reply)
 {
-    if (!std::strstr(MessageText.data(), "60382")) {
+    // A step reached is left to Timer1, which moves the wizard on.
+    const auto stepReached = [this](bool& done) {
+        done = true;
+        Timer1.setEnabled(true);
+    };
+    switch (reply.kind) {
+    case ReplyKind::ProbeCalibration:
+        if (AutoCalibrate) {
+            AutoCalibrate->ProgressBar1.position = reply.whole;
+            if (reply.whole >= 500) {
+                AutoCalibrate->ProgressBar1.position = 0;
+                stepReached(ProbeCalibrationDone);
+            }
+        }
+        break;
+    case ReplyKind::ScaleStepD:
+        if (ScaleCalibrate) {
+            ScaleCalibrate->CGauge2.progress = reply.whole;
+            if (reply.whole >= 7)
+                stepReached(ScaleStepDDone);
+        }
+        break;
+    case ReplyKind::ScaleStepE:
+        if (ScaleCalibrate) {
+            ScaleCalibrate->CGauge1.progress = reply.whole;
+            if (reply.whole >= 50)
+                stepReached(ScaleStepEDone);
+        }
+        break;
+    case ReplyKind::EfmStepK:
+        if (EfmCalibrationOpened)
+            stepReached(EfmStepKDone);
+        break;
+    case ReplyKind::EfmStepW:
+        if (EfmCalibrationOpened)
+            stepReached(EfmStepWDone);
+        break;
+    case ReplyKind::CheckReading:
+        if (CheckCalibrate)
+            CheckCalibrate->Label1.text = reply.checkReading + QStringLiteral(" gram");
+        break;
+    default: break;
+    }
+}
+
+void TQLX32::LoginReply(bool accepted)
+{
+    if (!accepted) {
         FLoggedIn = false;
         return;
     }
@@ -150,13 +142,6 @@ void TQLX32::LoginReply()
     UpdateTrayIcon();
 }
 
-void TQLX32::StatusReply(int length)
-{
-    if (length < 3)
-        return; // "@#" carries no status character
-    SetStatusBits(static_cast<unsigned char>(MessageText[std::size_t(length - 3)]));
-}
-
 void TQLX32::SetStatusBits(unsigned char bits)
 {
     StatusLampGreen = bits & 64;
@@ -166,16 +151,14 @@ void TQLX32::SetStatusBits(unsigned char bits)
     StatusLampBlue = bits & 4;
 }
 
-void TQLX32::SampleReply()
+void TQLX32::SampleReply(const InstrumentReply& reply)
 {
-    const char* text = MessageText.data();
-    const char* comma = std::strchr(text, ',');
-    if (!comma) {
+    if (!reply.hasComma) {
         ++MalformedSamples;
         return;
     }
-    double force = realValue(text);
-    const double deflection = realValue(comma + 1);
+    double force = reply.value;
+    const double deflection = reply.deflection;
     if (!plausibleReadingValue(force) || !plausibleReadingValue(deflection)) {
         ++MalformedSamples;
         return;
@@ -191,11 +174,10 @@ void TQLX32::SampleReply()
     ++SampleCount;
 }
 
-void TQLX32::SizeReply()
+void TQLX32::SizeReply(double size)
 {
     if (!FSettingsRead)
         return;
-    const double size = realValue(MessageText.data());
     if (!plausibleReadingValue(size)) {
         showMessage("QLX Error", "The size reading of the QLX could not be read.");
         return;
@@ -205,11 +187,10 @@ void TQLX32::SizeReply()
     FSizeReady = true;
 }
 
-void TQLX32::MassReply()
+void TQLX32::MassReply(double mass)
 {
     if (!FHasScale)
         return;
-    const double mass = realValue(MessageText.data());
     if (!plausibleReadingValue(mass)) {
         showMessage("QLX Error", "The mass reading of the QLX could not be read.");
         return;
@@ -219,9 +200,8 @@ void TQLX32::MassReply()
     FMassReady = true;
 }
 
-void TQLX32::SaveProgressReply()
+void TQLX32::SaveProgressReply(int v)
 {
-    const int v = integerValue(MessageText.data());
     if (!Gauge1.visible && FSavingSettings)
         Gauge1.visible = true;
     if (v == 0 && FSavingSettings) {

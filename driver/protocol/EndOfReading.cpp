@@ -21,14 +21,14 @@ double forceAxisMaximum(double maxForce, double current)
 
 } // namespace
 
-void TQLX32::EndOfReading()
+void TQLX32::EndOfReading(int triggerRaw)
 {
     const int n = SampleCount;
     SampleCount = 0;
     FDeflectionFactor = deflectionFactorFrom(stepratio.text);
     FForceFactor = forceFactorFrom(massratio.text);
     const CurveResult curve = computeCurve(FForce.data(), FDeflection.data(), n,
-                                           integerValue(MessageText.data()), FDeflectionFactor,
+                                           triggerRaw, FDeflectionFactor,
                                            FForceFactor);
     if (!curve.usable) {
         showMessage("QLX Error", curve.problem);

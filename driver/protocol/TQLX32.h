@@ -20,6 +20,7 @@
 namespace qlx::driver {
 
 class TForm2;
+struct InstrumentReply;
 struct TAutoCalibrate;
 struct TCheckCalibrate;
 struct TForm4;
@@ -99,7 +100,6 @@ public:
     bool FPortChosen = false;
     bool FLoggedIn = false;
     MessageFramer Receiver;
-    std::array<char, MessageFramer::Capacity + 1> MessageText{};
     QString ConfigPath;
     ConfigRecord Config;
     QString DeviceName; // the serial component's device name
@@ -314,14 +314,14 @@ private:
     void OpenStoredPort();
     bool OpenSerialDevice(const QString& portName);
     void ArmWatchdog();
-    void DecodeOperationReply(char kind, int length);
-    void LoginReply();
-    void StatusReply(int length);
-    void SampleReply();
-    void EndOfReading();
-    void SizeReply();
-    void MassReply();
-    void SaveProgressReply();
+    void ApplyReply(const InstrumentReply& reply);
+    void CalibrationReply(const InstrumentReply& reply);
+    void LoginReply(bool accepted);
+    void SampleReply(const InstrumentReply& reply);
+    void EndOfReading(int triggerRaw);
+    void SizeReply(double size);
+    void MassReply(double mass);
+    void SaveProgressReply(int progress);
     void BusyReply();
     void BusyMessage(const QString& text);
     void StartupErrorReply();
