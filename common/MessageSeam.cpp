@@ -11,6 +11,7 @@ namespace {
 std::mutex presenterMutex;
 std::shared_ptr<IMessagePresenter> installedPresenter;
 PresenterFactory interactiveFactory;
+std::function<void()> installedBeeper;
 
 // Nobody could press a button: tell standard error and go on.
 class StandardErrorPresenter final : public IMessagePresenter {
@@ -58,6 +59,23 @@ MessageAnswer showMessage(const QString& caption, const QString& text, MessageIc
                           MessageButtons buttons)
 {
     return messagePresenter().present(UserMessage{caption, text, icon, buttons});
+}
+
+void beep()
+{
+    std::function<void()> beeper;
+    {
+        std::lock_guard lock(presenterMutex);
+        beeper = installedBeeper;
+    }
+    if (beeper)
+        beeper();
+}
+
+void setBeeper(std::function<void()> beeper)
+{
+    std::lock_guard lock(presenterMutex);
+    installedBeeper = std::move(beeper);
 }
 
 MessageAnswer firstButton(MessageButtons buttons)

@@ -46,6 +46,11 @@ MessageAnswer showMessage(const QString& caption, const QString& text,
                           MessageIcon icon = MessageIcon::Exclamation,
                           MessageButtons buttons = MessageButtons::OK);
 
+// The warning sound that goes with some messages. Programs with widgets
+// install the application's beep (useQtMessageBoxes); others stay silent.
+void beep();
+void setBeeper(std::function<void()> beeper);
+
 // The first button of a set: what unattended runs answer.
 MessageAnswer firstButton(MessageButtons buttons);
 

@@ -46,6 +46,10 @@ MessageAnswer QtMessageBoxPresenter::present(const UserMessage& message)
 void useQtMessageBoxes()
 {
     setInteractivePresenterFactory([] { return std::make_shared<QtMessageBoxPresenter>(); });
+    setBeeper([] {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QApplication::beep();
+    });
 }
 
 } // namespace qlx

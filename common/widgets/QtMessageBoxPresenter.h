@@ -9,7 +9,8 @@ public:
     MessageAnswer present(const UserMessage& message) override;
 };
 
-// Makes the Qt box what interactive runs show (programs and libraries with widgets call it at start).
+// Makes the Qt box what interactive runs show, and the application's beep
+// the warning sound (programs and libraries with widgets call it at start).
 void useQtMessageBoxes();
 
 } // namespace qlx

@@ -3,7 +3,7 @@
 // object, its graph window state and the call-sequence flags.
 
 #include "driver/protocol/TQLX32.h"
-#include "driver/ui/TForm2.h"
+#include "driver/state/TForm2.h"
 
 #include "driver/api/ExportGuard.h"
 

@@ -5,7 +5,7 @@
 #include "driver/protocol/TQLX32.h"
 #include "driver/ui/GraphWindow.h"
 #include "driver/ui/QtDriverWindows.h"
-#include "driver/ui/TForm2.h"
+#include "driver/state/TForm2.h"
 
 #include <QApplication>
 

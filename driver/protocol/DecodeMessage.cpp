@@ -6,7 +6,7 @@
 #include "driver/protocol/InstrumentReply.h"
 #include "driver/protocol/NumberText.h"
 #include "driver/protocol/ReadingLimits.h"
-#include "driver/ui/CalibrationWizards.h"
+#include "driver/state/CalibrationWizards.h"
 
 namespace qlx::driver {
 

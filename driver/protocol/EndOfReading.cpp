@@ -4,7 +4,7 @@
 #include "common/MessageSeam.h"
 #include "driver/protocol/CurveComputation.h"
 #include "driver/protocol/NumberText.h"
-#include "driver/ui/TForm2.h"
+#include "driver/state/TForm2.h"
 
 namespace qlx::driver {
 namespace {

@@ -3,7 +3,7 @@
 #include "driver/protocol/TQLX32.h"
 
 #include "common/MessageSeam.h"
-#include "driver/ui/CalibrationWizards.h"
+#include "driver/state/CalibrationWizards.h"
 
 #include <utility>
 

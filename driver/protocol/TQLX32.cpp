@@ -5,7 +5,6 @@
 #include "driver/link/QtSerialLink.h"
 #include "driver/link/SerialPortNames.h"
 
-#include <QApplication>
 
 namespace qlx::driver {
 namespace {
@@ -100,8 +99,7 @@ void TQLX32::OpenStoredPort()
         ArmWatchdog();
         return;
     }
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        app->beep();
+    beep();
     if (!listed) {
         ComboBoxDeviceName.itemIndex = -1;
         Config.setPortName({});

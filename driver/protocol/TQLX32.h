@@ -6,9 +6,9 @@
 
 #include "driver/link/MessageFramer.h"
 #include "driver/link/Transports.h"
-#include "driver/protocol/ControlState.h"
+#include "driver/state/ControlState.h"
 #include "driver/settings/ConfigRecord.h"
-#include "driver/ui/DriverWindows.h"
+#include "driver/state/DriverWindows.h"
 
 #include <QByteArrayList>
 #include <QObject>
@@ -242,7 +242,7 @@ public:
 
     // ---- setup dialog handlers ------------------------------------------------
     // The setting controls (driver/settings/SettingControls.cpp) and the
-    // dialog's buttons, menu, status bar and tray icon (driver/ui/SetupHandlers.cpp).
+    // dialog's buttons, menu, status bar and tray icon (driver/state/SetupHandlers.cpp).
     enum class ArrowButton { Up, Down };
     enum class LampColour { None, ButtonFace, Lime, Blue, Red };
     // How StatusBar1DrawPanel draws a panel: a lamp, an image of the image

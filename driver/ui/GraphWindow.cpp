@@ -1,7 +1,7 @@
 #include "driver/ui/GraphWindow.h"
 
 #include "driver/ui/GraphButtonIcons.h"
-#include "driver/ui/TForm2.h"
+#include "driver/state/TForm2.h"
 #include "driver/ui/controls/XYGraph.h"
 
 #include <QActionGroup>

@@ -3,7 +3,7 @@
 // area icon with its menu, the calibration wizards and the graph window.
 // Registers itself with the driver for its lifetime.
 
-#include "driver/ui/DriverWindows.h"
+#include "driver/state/DriverWindows.h"
 
 #include <memory>
 

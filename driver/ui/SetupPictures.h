@@ -2,7 +2,7 @@
 // The pictures of the setup dialog, drawn rather than stored: the tray
 // icon's three link states and the probe images of the status bar.
 
-#include "driver/protocol/ControlState.h"
+#include "driver/state/ControlState.h"
 
 #include <QIcon>
 #include <QPixmap>

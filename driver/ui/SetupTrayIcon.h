@@ -4,7 +4,7 @@
 // pop-up menu forwards to the driver's menu handlers. Without a notification
 // area the icon stays hidden and the driver works all the same.
 
-#include "driver/protocol/ControlState.h"
+#include "driver/state/ControlState.h"
 
 #include <QObject>
 #include <functional>

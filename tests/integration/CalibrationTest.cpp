@@ -1,6 +1,6 @@
 // The calibration wizards' logic driven by qlx-sim's progress replies.
 
-#include "driver/ui/CalibrationWizards.h"
+#include "driver/state/CalibrationWizards.h"
 #include "tests/integration/DriverOnSimulator.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // the stored serial port of a fresh configuration record.
 
 #include "driver/protocol/TQLX32.h"
-#include "driver/ui/TForm2.h"
+#include "driver/state/TForm2.h"
 #include "tests/support/RecordingMessagePresenter.h"
 #include "tests/tools/qlx-sim/SimProcess.h"
 #include "tools/qlx-sim/FruitModel.h"

@@ -1,6 +1,6 @@
 #include "driver/ui/wizards/AutoCalibrateDialog.h"
 
-#include "driver/ui/CalibrationWizards.h"
+#include "driver/state/CalibrationWizards.h"
 #include "driver/ui/wizards/ProbePages.h"
 
 #include <QProgressBar>

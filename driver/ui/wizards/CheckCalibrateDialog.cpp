@@ -1,6 +1,6 @@
 #include "driver/ui/wizards/CheckCalibrateDialog.h"
 
-#include "driver/ui/CalibrationWizards.h"
+#include "driver/state/CalibrationWizards.h"
 #include "driver/ui/wizards/ProbePages.h"
 #include "driver/ui/ClickableLabel.h"
 

@@ -1,6 +1,6 @@
 #include "driver/ui/wizards/EfmCalibrateDialog.h"
 
-#include "driver/ui/CalibrationWizards.h"
+#include "driver/state/CalibrationWizards.h"
 
 namespace qlx::driver {
 

@@ -1,6 +1,6 @@
 #include "driver/ui/wizards/ScaleCalibrateDialog.h"
 
-#include "driver/ui/CalibrationWizards.h"
+#include "driver/state/CalibrationWizards.h"
 
 #include <QProgressBar>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "driver/ui/wizards/WizardDialog.h"
 
 #include "driver/protocol/TQLX32.h"
-#include "driver/ui/CalibrationWizards.h"
+#include "driver/state/CalibrationWizards.h"
 #include "driver/ui/controls/HintBox.h"
 
 #include <QEvent>

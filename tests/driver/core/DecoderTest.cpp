@@ -1,4 +1,4 @@
-#include "driver/ui/CalibrationWizards.h"
+#include "driver/state/CalibrationWizards.h"
 #include "tests/driver/core/DriverFixture.h"
 
 using namespace qlx;

@@ -3,7 +3,7 @@
 
 #include "driver/protocol/TQLX32.h"
 #include "driver/settings/ConfigRecord.h"
-#include "driver/ui/TForm2.h"
+#include "driver/state/TForm2.h"
 #include "tests/driver/core/FakeLinks.h"
 #include "tests/support/RecordingMessagePresenter.h"
 

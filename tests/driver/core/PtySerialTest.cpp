@@ -1,7 +1,7 @@
 // The real serial path: QSerialPort on a pseudo-terminal, the test playing the instrument.
 #include "driver/protocol/TQLX32.h"
 #include "driver/settings/ConfigRecord.h"
-#include "driver/ui/TForm2.h"
+#include "driver/state/TForm2.h"
 #include "tests/support/RecordingMessagePresenter.h"
 
 #include <QCoreApplication>

@@ -26,8 +26,8 @@
 #include "driver/protocol/NumberText.h"
 #include "driver/protocol/TQLX32.h"
 #include "driver/settings/ConfigRecord.h"
-#include "driver/ui/CalibrationWizards.h"
-#include "driver/ui/TForm2.h"
+#include "driver/state/CalibrationWizards.h"
+#include "driver/state/TForm2.h"
 #include "tests/driver/core/FakeLinks.h"
 
 #include <QCoreApplication>

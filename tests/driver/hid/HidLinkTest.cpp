@@ -2,7 +2,7 @@
 // the virtual instrument behind a stand-in for hidapi: login, settings read,
 // a reading, and the instrument going away.
 #include "driver/protocol/TQLX32.h"
-#include "driver/ui/TForm2.h"
+#include "driver/state/TForm2.h"
 #include "tests/driver/hid/HidStandIn.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/RecordingMessagePresenter.h"

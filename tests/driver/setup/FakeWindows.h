@@ -2,8 +2,8 @@
 // Windows without widgets: records what the driver opens and runs a scripted
 // user in place of each modal wizard.
 
-#include "driver/ui/CalibrationWizards.h"
-#include "driver/ui/DriverWindows.h"
+#include "driver/state/CalibrationWizards.h"
+#include "driver/state/DriverWindows.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "driver/ui/GraphWindow.h"
 
 #include "driver/ui/controls/XYGraph.h"
-#include "tests/driver/ui/GraphFixture.h"
+#include "tests/driver/state/GraphFixture.h"
 
 #include <QAction>
 #include <QApplication>

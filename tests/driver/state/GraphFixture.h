@@ -2,8 +2,8 @@
 // A graph window state with a curve plotted as the reply decoding plots it,
 // the driver fields bound and the clipboard recorded.
 
-#include "driver/ui/ClipboardSeam.h"
-#include "driver/ui/TForm2.h"
+#include "driver/state/ClipboardSeam.h"
+#include "driver/state/TForm2.h"
 
 #include <QStringList>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "driver/ui/TForm2.h"
+#include "driver/state/TForm2.h"
 
 #include "driver/protocol/NumberText.h"
-#include "driver/ui/ClipboardSeam.h"
+#include "driver/state/ClipboardSeam.h"
 
 namespace qlx::driver {
 

@@ -4,7 +4,7 @@
 // indicators, and Timer1 switches their pages (activePage); the Qt dialogs
 // in driver/ui/wizards render them and forward the clicks.
 
-#include "driver/protocol/ControlState.h"
+#include "driver/state/ControlState.h"
 
 #include <QMetaObject>
 

@@ -2,8 +2,8 @@
 // Widget-free state of the graph window "QLX Graph": the plotted curve, the
 // reference line, the controls that need a curve and the coordinate table.
 
-#include "driver/protocol/ControlState.h"
-#include "driver/ui/CoordinateTable.h"
+#include "driver/state/ControlState.h"
+#include "driver/state/CoordinateTable.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 #include "driver/protocol/TQLX32.h"
 
 #include "driver/protocol/NumberText.h"
-#include "driver/ui/CalibrationWizards.h"
-#include "driver/ui/TForm2.h"
+#include "driver/state/CalibrationWizards.h"
+#include "driver/state/TForm2.h"
 
 namespace qlx::driver {
 

@@ -1,4 +1,4 @@
-#include "tests/driver/ui/GraphFixture.h"
+#include "tests/driver/state/GraphFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "driver/ui/CoordinateTable.h"
+#include "driver/state/CoordinateTable.h"
 
 #include <algorithm>
 #include <charconv>

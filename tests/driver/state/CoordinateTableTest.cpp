@@ -1,6 +1,6 @@
-#include "driver/ui/CoordinateTable.h"
+#include "driver/state/CoordinateTable.h"
 
-#include "tests/driver/ui/GraphFixture.h"
+#include "tests/driver/state/GraphFixture.h"
 
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
