@@ -1,7 +1,7 @@
 // A complete 4000-sample reading as the serial port delivers it, in bursts of
 // 1 to 64 bytes, until the curve is ready.
 #include "driver/protocol/TQLX32.h"
-#include "driver/ui/TForm2.h"
+#include "driver/state/TForm2.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 // The graph window's coordinate table: what QLXGetCoordCnt waits for, and
 // the clipboard text of the finest table.
 #include "driver/protocol/ReadingLimits.h"
-#include "driver/ui/CoordinateTable.h"
+#include "driver/state/CoordinateTable.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

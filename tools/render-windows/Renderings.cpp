@@ -1,7 +1,7 @@
 #include "tools/render-windows/Renderings.h"
 
 #include "driver/ui/GraphWindow.h"
-#include "driver/ui/TForm2.h"
+#include "driver/state/TForm2.h"
 #include "driver/ui/controls/FlatButton.h"
 #include "driver/ui/controls/HintBox.h"
 #include "driver/ui/controls/XYGraph.h"

@@ -2,7 +2,7 @@
 // A plausible apple curve for the rendered graph window: three points before
 // the trigger point, the rise to the skin's break, then the flesh.
 
-#include "driver/ui/TForm2.h"
+#include "driver/state/TForm2.h"
 
 namespace qlx::render {
 

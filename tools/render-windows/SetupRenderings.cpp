@@ -1,11 +1,11 @@
 #include "tools/render-windows/SetupRenderings.h"
 
 #include "driver/protocol/TQLX32.h"
-#include "driver/ui/CalibrationWizards.h"
+#include "driver/state/CalibrationWizards.h"
 #include "driver/ui/SetupDialog.h"
 #include "driver/ui/SetupPictures.h"
 #include "driver/ui/SetupTrayIcon.h"
-#include "driver/ui/TForm2.h"
+#include "driver/state/TForm2.h"
 #include "driver/ui/wizards/AutoCalibrateDialog.h"
 #include "driver/ui/wizards/CheckCalibrateDialog.h"
 #include "driver/ui/wizards/EfmCalibrateDialog.h"
