@@ -93,8 +93,8 @@ struct Rig {
         auto l = std::make_unique<BurstLink>();
         link = l.get();
         qlx = std::make_unique<TQLX32>(QString(), &graph, Transports{std::move(l), std::make_unique<NoHid>()});
-        qlx->stepratio.text = "2000";
-        qlx->massratio.text = "1000";
+        qlx->Settings.stepRatio = 2000;
+        qlx->Settings.firmnessRatio = 1000;
     }
     // Hands the next `n` bytes to the port and lets the driver read them.
     void burst(int n)

@@ -94,7 +94,7 @@ QLX_API float QLX_CALL QLXMeasureSpeed(void)
     return guarded(-1.0f, []() -> float {
         if (!ready("Can not call QLXMeasureSpeed() before a call to QLXInit()"))
             return -1.0f;
-        return driver::textToWholeNumber(driverObject().LoadVelocity.text);
+        return float(driverObject().Settings.measureSpeed.value_or(0));
     });
 }
 
@@ -103,7 +103,7 @@ QLX_API float QLX_CALL QLXMeasureDistance(void)
     return guarded(-1.0f, []() -> float {
         if (!ready("Can not call QLXMeasureDistance() before a call to QLXInit()"))
             return -1.0f;
-        return driver::textToWholeNumber(driverObject().TestDistance.text);
+        return driver::wholeMeasureDistance(driverObject().Settings.measureDistance);
     });
 }
 

@@ -8,14 +8,14 @@
 
 namespace qlx::driver {
 
-float deflectionFactorFrom(const QString& stepRatioText)
+float deflectionFactorFrom(double stepRatio)
 {
-    return toSingle(1.0 / (toSingle(realValue(stepRatioText)) * 0.01f));
+    return toSingle(1.0 / (toSingle(stepRatio) * 0.01f));
 }
 
-float forceFactorFrom(const QString& firmnessRatioText)
+float forceFactorFrom(double firmnessRatio)
 {
-    return toSingle(realValue(firmnessRatioText)) * 0.001f;
+    return toSingle(firmnessRatio) * 0.001f;
 }
 
 CurveResult computeCurve(double* force, double* deflection, int n, int triggerRaw,

@@ -25,8 +25,8 @@ CurveResult computeCurve(double* force, double* deflection, int n, int triggerRa
                          float deflectionFactor, float forceFactor);
 
 // Millimetres per raw deflection unit and kilogram-thousandths per raw force
-// unit, from the instrument's step ratio and firmness ratio texts.
-float deflectionFactorFrom(const QString& stepRatioText);
-float forceFactorFrom(const QString& firmnessRatioText);
+// unit, from the instrument's step ratio and firmness ratio (0 when not read).
+float deflectionFactorFrom(double stepRatio);
+float forceFactorFrom(double firmnessRatio);
 
 } // namespace qlx::driver

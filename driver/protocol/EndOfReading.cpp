@@ -25,8 +25,8 @@ void TQLX32::EndOfReading(int triggerRaw)
 {
     const int n = SampleCount;
     SampleCount = 0;
-    FDeflectionFactor = deflectionFactorFrom(stepratio.text);
-    FForceFactor = forceFactorFrom(massratio.text);
+    FDeflectionFactor = deflectionFactorFrom(Settings.stepRatio);
+    FForceFactor = forceFactorFrom(Settings.firmnessRatio);
     const CurveResult curve = computeCurve(FForce.data(), FDeflection.data(), n,
                                            triggerRaw, FDeflectionFactor,
                                            FForceFactor);

@@ -44,31 +44,42 @@ void TQLX32::DecodeSettingsReply(char letter, const char* value)
     const QString asReceived = QString::fromLatin1(value);
     bool next = true;
     switch (letter) {
-    case 'E': TestMass.text = asReceived; break;
+    case 'E':
+        Settings.calibrationWeight = integerValue(value);
+        TestMass.text = asReceived;
+        break;
     case 'M': MaxLoad.text = asReceived; break;
     case 'T': {
         const int v = integerValue(value);
         if (v > 0)
-            LoadThres.text = QString::number(TriggerScroll.setPosition(v));
+            LoadThres.text = settingText(Settings.triggerThreshold = TriggerScroll.setPosition(v));
         break;
     }
-    case 'm': MaxVel.text = QString::number(ForwardScroll.setPosition(integerValue(value))); break;
-    case 'n': LoadVelocity.text = QString::number(MeasureSpeedScroll.setPosition(integerValue(value))); break;
+    case 'm': MaxVel.text = settingText(Settings.forwardSpeed = ForwardScroll.setPosition(integerValue(value))); break;
+    case 'n':
+        LoadVelocity.text = settingText(Settings.measureSpeed = MeasureSpeedScroll.setPosition(integerValue(value)));
+        break;
     case 'q': {
         const double v = realValue(value);
         // A distance no instrument can mean shows as none, not as 300 digits.
-        TestDistance.text = v > 0 && plausibleReadingValue(v) ? QString::number(v * 0.1, 'f', 1) : QStringLiteral("0");
+        const bool meant = v > 0 && plausibleReadingValue(v);
+        Settings.measureDistance = meant ? v * 0.1 : 0.0;
+        TestDistance.text = meant ? QString::number(v * 0.1, 'f', 1) : QStringLiteral("0");
         break;
     }
     case 'p': MaxDis.text = QString::number(wholePart(realValue(value))); break;
     case 'g': gradien.text = asReceived; break;
-    case 'H': massratio.text = asReceived; break;
+    case 'H':
+        Settings.firmnessRatio = realValue(value);
+        massratio.text = asReceived;
+        break;
     case 'F': clkfrequency.text = asReceived; break;
     case 'R':
+        Settings.stepRatio = realValue(value);
         stepratio.text = asReceived;
         next = false;
         break;
-    case 'y': ReverseSpeed.text = QString::number(ReverseScroll.setPosition(integerValue(value))); break;
+    case 'y': ReverseSpeed.text = settingText(Settings.reverseSpeed = ReverseScroll.setPosition(integerValue(value))); break;
     case 'V':
         VersionStep(value);
         next = false;
@@ -81,17 +92,17 @@ void TQLX32::DecodeSettingsReply(char letter, const char* value)
         break;
     }
     case 'd':
-        Sensitivity.text = QString::number(integerValue(value));
+        Sensitivity.text = settingText(Settings.sensitivity = integerValue(value));
         next = false;
         break;
     case 'e':
-        ResetThreshold.text = QString::number(integerValue(value));
+        ResetThreshold.text = settingText(Settings.resetThreshold = integerValue(value));
         next = false;
         break;
     case 'i': {
         const int v = integerValue(value);
         UpDown1.setPosition(v);
-        ReverseInc.text = QString::number(v);
+        ReverseInc.text = settingText(Settings.reverseIncrement = v);
         break;
     }
     default: return; // the reply to "?I" and unknown letters change nothing

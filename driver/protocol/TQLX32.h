@@ -8,6 +8,7 @@
 #include "driver/link/Transports.h"
 #include "driver/state/ControlState.h"
 #include "driver/settings/ConfigRecord.h"
+#include "driver/settings/InstrumentSettings.h"
 #include "driver/state/DriverWindows.h"
 
 #include <QByteArrayList>
@@ -179,6 +180,10 @@ public:
     bool SensitivityArmed = false;
     bool ResetThresholdArmed = false;
 
+    // ---- the instrument's settings as numbers ----------------------------------
+    // The displays below that show them are made from these.
+    InstrumentSettings Settings;
+
     // ---- setup dialog controls -------------------------------------------------
     TextControl LoadThres;
     UpDownControl TriggerScroll{30, 500, 50, 10, false, false};
@@ -299,7 +304,7 @@ public:
 
 private:
     void MarkSettingChanged(int bit);
-    void StepSpinEdit(TextControl& edit, bool& armed, bool up, int min, int max);
+    void StepSpinEdit(std::optional<int>& setting, TextControl& edit, bool& armed, bool up, int min, int max);
     template <typename Wizard>
     void RunWizard(Wizard& wizard, Wizard*& slot);
 

@@ -4,7 +4,6 @@
 #include "driver/protocol/TQLX32.h"
 
 #include "common/MessageSeam.h"
-#include "driver/protocol/NumberText.h"
 #include "driver/settings/SettingRules.h"
 
 #include <cmath>
@@ -20,24 +19,16 @@ QByteArray number(int value)
     return QByteArray::number(value);
 }
 
-// A display's number; a display that holds none yet reads as the position
-// of its arrows, which mirrors the instrument's last reported value.
-int displayedValue(const TextControl& display, const UpDownControl& arrows)
+// One arrow step on a setting: the new value is shown and mirrored by the
+// arrows. A setting not known yet starts from the position of its arrows,
+// which mirrors the instrument's last reported value.
+int stepSetting(std::optional<int>& setting, TextControl& display, UpDownControl& arrows, Button button, int step,
+                int min, int max, const std::function<int(int)>& limit = {})
 {
-    const QString text = display.text.trimmed();
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? value : (text.isEmpty() ? arrows.position : integerValue(text));
-}
-
-// One arrow step on a display: the new value is shown and mirrored by the arrows.
-int stepDisplay(TextControl& display, UpDownControl& arrows, Button button, int step, int min, int max,
-                const std::function<int(int)>& limit = {})
-{
-    int v = steppedValue(displayedValue(display, arrows), button == Button::Up, step, min, max);
+    int v = steppedValue(setting.value_or(arrows.position), button == Button::Up, step, min, max);
     if (limit)
         v = limit(v);
-    display.text = QString::number(v);
+    display.text = settingText(setting = v);
     arrows.setPosition(v);
     return v;
 }
@@ -58,7 +49,7 @@ void TQLX32::MarkSettingChanged(int bit)
 
 void TQLX32::TriggerScrollClick(ArrowButton button)
 {
-    const int v = stepDisplay(LoadThres, TriggerScroll, button, 10, 50, 300);
+    const int v = stepSetting(Settings.triggerThreshold, LoadThres, TriggerScroll, button, 10, 50, 300);
     SendCommand("o" + number(v) + "T");
     MarkSettingChanged(TriggerThresholdBit);
 }
@@ -66,9 +57,9 @@ void TQLX32::TriggerScrollClick(ArrowButton button)
 void TQLX32::ForwardScrollClick(ArrowButton button)
 {
     // Never below the measure speed.
-    const int measure = integerValue(LoadVelocity.text);
-    const int v =
-        stepDisplay(MaxVel, ForwardScroll, button, 1, 5, 30, [measure](int s) { return std::max(s, measure); });
+    const int measure = Settings.measureSpeed.value_or(0);
+    const int v = stepSetting(Settings.forwardSpeed, MaxVel, ForwardScroll, button, 1, 5, 30,
+                              [measure](int s) { return std::max(s, measure); });
     SendCommand("o");
     SendCommand(number(v) + "m");
     MarkSettingChanged(ForwardSpeedBit);
@@ -76,7 +67,7 @@ void TQLX32::ForwardScrollClick(ArrowButton button)
 
 void TQLX32::ReverseScrollClick(ArrowButton button)
 {
-    const int v = stepDisplay(ReverseSpeed, ReverseScroll, button, 1, 10, 40);
+    const int v = stepSetting(Settings.reverseSpeed, ReverseSpeed, ReverseScroll, button, 1, 10, 40);
     SendCommand("o" + number(v) + "y");
     MarkSettingChanged(ReverseSpeedBit);
 }
@@ -84,8 +75,8 @@ void TQLX32::ReverseScrollClick(ArrowButton button)
 void TQLX32::MeasureSpeedScrollClick(ArrowButton button)
 {
     // Never above the forward speed, when there is one to compare with.
-    const int forward = integerValue(MaxVel.text);
-    const int v = stepDisplay(LoadVelocity, MeasureSpeedScroll, button, 1, 5, 20,
+    const int forward = Settings.forwardSpeed.value_or(0);
+    const int v = stepSetting(Settings.measureSpeed, LoadVelocity, MeasureSpeedScroll, button, 1, 5, 20,
                               [forward](int s) { return forward > 0 ? std::min(s, forward) : s; });
     SendCommand(number(v) + "n");
     MarkSettingChanged(MeasureSpeedBit);
@@ -93,11 +84,11 @@ void TQLX32::MeasureSpeedScrollClick(ArrowButton button)
 
 void TQLX32::MeasureDistanceScrollClick(ArrowButton button)
 {
-    // In tenths of a millimetre; the display shows one decimal, so rounding
-    // reads it back exactly. An empty display counts as 5 mm.
-    const QString text = TestDistance.text.trimmed();
-    const long tenths = text.isEmpty() ? 50 : std::lround(realValue(text) * 10.0);
+    // In tenths of a millimetre, from the distance as shown (one decimal). A
+    // distance not known yet counts as 5 mm.
+    const long tenths = Settings.measureDistance ? measureDistanceTenths(*Settings.measureDistance) : 50;
     const int v = steppedValue(int(std::clamp<long>(tenths, 0, 100000)), button == Button::Up, 1, 2, 200);
+    Settings.measureDistance = v * 0.1;
     TestDistance.text = QString::number(v * 0.1, 'f', 1);
     MeasureDistanceScroll.setPosition(v);
     SendCommand("o" + number(v) + "q");
@@ -106,40 +97,46 @@ void TQLX32::MeasureDistanceScrollClick(ArrowButton button)
 
 void TQLX32::UpDown1Click(ArrowButton button)
 {
-    const int v = stepDisplay(ReverseInc, UpDown1, button, 1, 5, 20);
+    const int v = stepSetting(Settings.reverseIncrement, ReverseInc, UpDown1, button, 1, 5, 20);
     SendCommand(number(v));
     SendCommand("i");
     MarkSettingChanged(ReverseIncrementBit);
 }
 
-// The spin edit changes its text by one step within its bounds; only a
-// changed text calls the change handler, so the arming never outlives the click.
-void TQLX32::StepSpinEdit(TextControl& edit, bool& armed, bool up, int min, int max)
+// The spin edit changes its value by one step within its bounds; only a
+// changed value calls the change handler, so the arming never outlives the click.
+void TQLX32::StepSpinEdit(std::optional<int>& setting, TextControl& edit, bool& armed, bool up, int min, int max)
 {
     armed = true;
-    const QString stepped = QString::number(steppedValue(integerValue(edit.text), up, 1, min, max));
-    if (stepped == edit.text) {
+    const int stepped = steppedValue(setting.value_or(0), up, 1, min, max);
+    if (setting == stepped) {
         armed = false;
         return;
     }
-    edit.text = stepped;
+    edit.text = settingText(setting = stepped);
     if (&edit == &Sensitivity)
         SensitivityChange();
     else
         ResetThresholdChange();
 }
 
-void TQLX32::SensitivityClickAdd() { StepSpinEdit(Sensitivity, SensitivityArmed, true, 1, 10); }
-void TQLX32::SensitivityClickSub() { StepSpinEdit(Sensitivity, SensitivityArmed, false, 1, 10); }
-void TQLX32::ResetThresholdClickAdd() { StepSpinEdit(ResetThreshold, ResetThresholdArmed, true, 5, 50); }
-void TQLX32::ResetThresholdClickSub() { StepSpinEdit(ResetThreshold, ResetThresholdArmed, false, 5, 50); }
+void TQLX32::SensitivityClickAdd() { StepSpinEdit(Settings.sensitivity, Sensitivity, SensitivityArmed, true, 1, 10); }
+void TQLX32::SensitivityClickSub() { StepSpinEdit(Settings.sensitivity, Sensitivity, SensitivityArmed, false, 1, 10); }
+void TQLX32::ResetThresholdClickAdd()
+{
+    StepSpinEdit(Settings.resetThreshold, ResetThreshold, ResetThresholdArmed, true, 5, 50);
+}
+void TQLX32::ResetThresholdClickSub()
+{
+    StepSpinEdit(Settings.resetThreshold, ResetThreshold, ResetThresholdArmed, false, 5, 50);
+}
 
 void TQLX32::SensitivityChange()
 {
     if (!SensitivityArmed)
         return;
     SensitivityArmed = false;
-    SendCommand(Sensitivity.text.toLatin1() + "d");
+    SendCommand(settingText(Settings.sensitivity).toLatin1() + "d");
     MarkSettingChanged(ScaleSensitivityBit);
 }
 
@@ -148,7 +145,7 @@ void TQLX32::ResetThresholdChange()
     if (!ResetThresholdArmed)
         return;
     ResetThresholdArmed = false;
-    SendCommand(ResetThreshold.text.toLatin1() + "e");
+    SendCommand(settingText(Settings.resetThreshold).toLatin1() + "e");
     MarkSettingChanged(ScaleResetThresholdBit);
 }
 

@@ -60,6 +60,7 @@ void WizardState::SendMass(int grams)
     send("o");
     send(QByteArray::number(grams) + "E");
     if (driver_) {
+        driver_->Settings.calibrationWeight = grams;
         driver_->TestMass.text = QString::number(grams);
         emit driver_->stateChanged();
     }

@@ -2,7 +2,6 @@
 // bar and the tray icon's mouse events. Windows open through IDriverWindows.
 #include "driver/protocol/TQLX32.h"
 
-#include "driver/protocol/NumberText.h"
 #include "driver/state/CalibrationWizards.h"
 #include "driver/state/TForm2.h"
 
@@ -50,7 +49,7 @@ void TQLX32::Loadcell1Click()
     if (!windows_ || AutoCalibrate)
         return;
     TAutoCalibrate wizard(this);
-    wizard.SpinEdit1.set(integerValue(TestMass.text));
+    wizard.SpinEdit1.set(Settings.calibrationWeight);
     RunWizard(wizard, AutoCalibrate);
 }
 
@@ -74,7 +73,7 @@ void TQLX32::CalibrateSCALE1Click()
     if (!windows_ || ScaleCalibrate)
         return;
     TForm4 wizard(this); // on its mass page, Panel3 hidden, CGauge2 at 0 of 7
-    wizard.SpinEdit1.set(integerValue(TestMass.text));
+    wizard.SpinEdit1.set(Settings.calibrationWeight);
     RunWizard(wizard, ScaleCalibrate);
 }
 

@@ -2,6 +2,7 @@
 #include "driver/protocol/CurveComputation.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -83,8 +84,11 @@ TEST(CurveComputation, UnusableReadingsSayWhy)
 
 TEST(CurveComputation, FactorsFromTheRatios)
 {
-    EXPECT_FLOAT_EQ(deflectionFactorFrom(QStringLiteral("100")), 1.0f);
-    EXPECT_FLOAT_EQ(deflectionFactorFrom(QStringLiteral("5000")), 0.02f);
-    EXPECT_FLOAT_EQ(forceFactorFrom(QStringLiteral("1000")), 1.0f);
-    EXPECT_FLOAT_EQ(forceFactorFrom(QStringLiteral("2500")), 2.5f);
+    EXPECT_FLOAT_EQ(deflectionFactorFrom(100), 1.0f);
+    EXPECT_FLOAT_EQ(deflectionFactorFrom(5000), 0.02f);
+    EXPECT_FLOAT_EQ(forceFactorFrom(1000), 1.0f);
+    EXPECT_FLOAT_EQ(forceFactorFrom(2500), 2.5f);
+    // Not read yet (0): factors the curve refuses, never an infinity.
+    EXPECT_FLOAT_EQ(forceFactorFrom(0), 0.0f);
+    EXPECT_TRUE(std::isnan(deflectionFactorFrom(0)));
 }

@@ -1,3 +1,4 @@
+#include "driver/protocol/NumberText.h"
 #include "tests/driver/core/DriverFixture.h"
 
 using namespace qlx;
@@ -119,8 +120,9 @@ TEST_F(EndOfReadingTest, RatiosNotReadOrNotNumbersGiveNoCurve)
                                          {"0.01", "1000"}, {"100", "1e7"}, {"1e-40", "1000"},
                                          {"1e300", "1000"}, {"100", "1e39"}}) {
         messages->clear();
-        qlx->stepratio.text = step;
-        qlx->massratio.text = firmness;
+        // As the settings read leaves them.
+        qlx->Settings.stepRatio = driver::realValue(step);
+        qlx->Settings.firmnessRatio = driver::realValue(firmness);
         deliverSamples(Reading);
         serial->deliver("3S#");
         EXPECT_EQ(qlx->StatusWord() & 1, 0);

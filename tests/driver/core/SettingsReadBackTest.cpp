@@ -56,6 +56,48 @@ TEST_F(SettingsReadBackTest, EachReplyFillsItsDisplay)
     EXPECT_TRUE(serial->written.isEmpty());
 }
 
+TEST_F(SettingsReadBackTest, RepliesLeaveTheSettingsAsNumbers)
+{
+    const driver::InstrumentSettings& s = qlx->Settings;
+    EXPECT_FALSE(s.measureSpeed.has_value()); // nothing read yet
+    EXPECT_FALSE(s.measureDistance.has_value());
+    for (const QByteArray reply : {"500E?#", "900T?#", "25m?#", "12n?#", "75q?#", " 1000 H?#", "400R?#", "35y?#",
+                                   "7d?#", "20e?#", "12i?#"})
+        serial->deliver(reply);
+    EXPECT_EQ(s.calibrationWeight, 500);
+    EXPECT_EQ(s.triggerThreshold, 500); // as the arrows clamp it, like its display
+    EXPECT_EQ(s.forwardSpeed, 25);
+    EXPECT_EQ(s.measureSpeed, 12);
+    EXPECT_DOUBLE_EQ(s.measureDistance.value_or(-1), 7.5);
+    EXPECT_DOUBLE_EQ(s.firmnessRatio, 1000);
+    EXPECT_DOUBLE_EQ(s.stepRatio, 400);
+    EXPECT_EQ(s.reverseSpeed, 35);
+    EXPECT_EQ(s.sensitivity, 7);
+    EXPECT_EQ(s.resetThreshold, 20);
+    EXPECT_EQ(s.reverseIncrement, 12);
+
+    serial->deliver("1e300q?#"); // no instrument travels that far
+    EXPECT_EQ(s.measureDistance, 0.0);
+}
+
+TEST(MeasureDistance, WholeMillimetresAndTenthsAsShown)
+{
+    struct Case {
+        std::optional<double> millimetres;
+        float whole;
+        long tenths;
+    };
+    const Case cases[] = {
+        {std::nullopt, 0.0f, 0}, {0.0, 0.0f, 0},     {7.5, 7.0f, 75},
+        {10.57, 10.0f, 106},      {9.96, 10.0f, 100}, {20.0, 20.0f, 200},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(driver::wholeMeasureDistance(c.millimetres), c.whole) << c.millimetres.value_or(-1);
+        if (c.millimetres)
+            EXPECT_EQ(driver::measureDistanceTenths(*c.millimetres), c.tenths) << *c.millimetres;
+    }
+}
+
 TEST_F(SettingsReadBackTest, TheVersionIdentifiesTheInstrument)
 {
     struct Case {

@@ -231,8 +231,8 @@ private:
         expectFinite(qlx_->FMass);
         qlx_->FSizeReady = false;
         qlx_->FMassReady = false;
-        expectFinite(driver::textToWholeNumber(qlx_->LoadVelocity.text));
-        expectFinite(driver::textToWholeNumber(qlx_->TestDistance.text));
+        expectFinite(float(qlx_->Settings.measureSpeed.value_or(0)));
+        expectFinite(driver::wholeMeasureDistance(qlx_->Settings.measureDistance));
     }
 
     void clientCommand(int which)

@@ -11,62 +11,92 @@ class SettingControlsTest : public SetupFixture {};
 
 namespace {
 
+using Q = driver::TQLX32;
+using Setting = std::optional<int> driver::InstrumentSettings::*;
+
 struct ArrowCase {
     const char* name;
-    void (driver::TQLX32::*handler)(Button);
-    driver::TextControl driver::TQLX32::*display;
-    QString before;
+    void (Q::*handler)(Button);
+    Setting setting;
+    driver::TextControl Q::*display;
+    std::optional<int> before; // none: not known yet
     Button button;
     QString after;
     QByteArrayList commands;
-    QString measureSpeed = QStringLiteral("20");
-    QString forwardSpeed = QStringLiteral("30");
+    std::optional<int> measureSpeed = 20;
+    std::optional<int> forwardSpeed = 30;
+};
+
+// The measure distance, in millimetres.
+struct DistanceCase {
+    const char* name;
+    std::optional<double> before; // none: not known yet
+    Button button;
+    QString after;
+    QByteArrayList commands;
 };
 
 } // namespace
 
 TEST_F(SettingControlsTest, ArrowsStepClampAndSendTheSetting)
 {
-    using Q = driver::TQLX32;
+    using S = driver::InstrumentSettings;
+    const std::optional<int> none;
     const std::vector<ArrowCase> cases{
-        {"trigger up", &Q::TriggerScrollClick, &Q::LoadThres, "100", Button::Up, "110", {"o110T"}},
-        {"trigger at its top", &Q::TriggerScrollClick, &Q::LoadThres, "300", Button::Up, "300", {"o300T"}},
-        {"trigger at its bottom", &Q::TriggerScrollClick, &Q::LoadThres, "50", Button::Down, "50", {"o50T"}},
-        {"forward down", &Q::ForwardScrollClick, &Q::MaxVel, "20", Button::Down, "19", {"o", "19m"}, "12"},
-        {"forward not below measure speed", &Q::ForwardScrollClick, &Q::MaxVel, "10", Button::Down, "12",
-         {"o", "12m"}, "12"},
-        {"forward at its top", &Q::ForwardScrollClick, &Q::MaxVel, "30", Button::Up, "30", {"o", "30m"}},
-        {"reverse at its top", &Q::ReverseScrollClick, &Q::ReverseSpeed, "40", Button::Up, "40", {"o40y"}},
-        {"reverse at its bottom", &Q::ReverseScrollClick, &Q::ReverseSpeed, "10", Button::Down, "10", {"o10y"}},
-        {"measure speed up", &Q::MeasureSpeedScrollClick, &Q::LoadVelocity, "12", Button::Up, "13", {"13n"}},
-        {"measure speed not above forward speed", &Q::MeasureSpeedScrollClick, &Q::LoadVelocity, "12",
-         Button::Up, "12", {"12n"}, "12", "12"},
-        {"measure speed at its bottom", &Q::MeasureSpeedScrollClick, &Q::LoadVelocity, "5", Button::Down, "5",
-         {"5n"}},
-        {"measure speed without a forward speed", &Q::MeasureSpeedScrollClick, &Q::LoadVelocity, "19", Button::Up,
-         "20", {"20n"}, "19", ""},
-        {"distance empty counts as 5 mm", &Q::MeasureDistanceScrollClick, &Q::TestDistance, "", Button::Up, "5.1",
-         {"o51q"}},
-        {"distance at its top", &Q::MeasureDistanceScrollClick, &Q::TestDistance, "20.0", Button::Up, "20.0",
-         {"o200q"}},
-        {"distance at its bottom", &Q::MeasureDistanceScrollClick, &Q::TestDistance, "0.2", Button::Down, "0.2",
-         {"o2q"}},
-        {"distance down a tenth", &Q::MeasureDistanceScrollClick, &Q::TestDistance, "7.5", Button::Down, "7.4",
-         {"o74q"}},
-        {"distance 0 from the read rises to the bottom", &Q::MeasureDistanceScrollClick, &Q::TestDistance, "0",
-         Button::Up, "0.2", {"o2q"}},
-        {"empty reverse increment starts at its arrows (20)", &Q::UpDown1Click, &Q::ReverseInc, "", Button::Down, "19",
-         {"19", "i"}},
-        {"reverse increment at its top", &Q::UpDown1Click, &Q::ReverseInc, "20", Button::Up, "20", {"20", "i"}},
-        {"reverse increment down", &Q::UpDown1Click, &Q::ReverseInc, "12", Button::Down, "11", {"11", "i"}},
+        {"trigger up", &Q::TriggerScrollClick, &S::triggerThreshold, &Q::LoadThres, 100, Button::Up, "110", {"o110T"}},
+        {"trigger at its top", &Q::TriggerScrollClick, &S::triggerThreshold, &Q::LoadThres, 300, Button::Up, "300",
+         {"o300T"}},
+        {"trigger at its bottom", &Q::TriggerScrollClick, &S::triggerThreshold, &Q::LoadThres, 50, Button::Down, "50",
+         {"o50T"}},
+        {"forward down", &Q::ForwardScrollClick, &S::forwardSpeed, &Q::MaxVel, 20, Button::Down, "19", {"o", "19m"},
+         12},
+        {"forward not below measure speed", &Q::ForwardScrollClick, &S::forwardSpeed, &Q::MaxVel, 10, Button::Down,
+         "12", {"o", "12m"}, 12},
+        {"forward at its top", &Q::ForwardScrollClick, &S::forwardSpeed, &Q::MaxVel, 30, Button::Up, "30",
+         {"o", "30m"}},
+        {"reverse at its top", &Q::ReverseScrollClick, &S::reverseSpeed, &Q::ReverseSpeed, 40, Button::Up, "40",
+         {"o40y"}},
+        {"reverse at its bottom", &Q::ReverseScrollClick, &S::reverseSpeed, &Q::ReverseSpeed, 10, Button::Down, "10",
+         {"o10y"}},
+        {"measure speed up", &Q::MeasureSpeedScrollClick, &S::measureSpeed, &Q::LoadVelocity, 12, Button::Up, "13",
+         {"13n"}},
+        {"measure speed not above forward speed", &Q::MeasureSpeedScrollClick, &S::measureSpeed, &Q::LoadVelocity,
+         12, Button::Up, "12", {"12n"}, 12, 12},
+        {"measure speed at its bottom", &Q::MeasureSpeedScrollClick, &S::measureSpeed, &Q::LoadVelocity, 5,
+         Button::Down, "5", {"5n"}},
+        {"measure speed without a forward speed", &Q::MeasureSpeedScrollClick, &S::measureSpeed, &Q::LoadVelocity,
+         19, Button::Up, "20", {"20n"}, 19, none},
+        {"empty reverse increment starts at its arrows (20)", &Q::UpDown1Click, &S::reverseIncrement, &Q::ReverseInc,
+         none, Button::Down, "19", {"19", "i"}},
+        {"reverse increment at its top", &Q::UpDown1Click, &S::reverseIncrement, &Q::ReverseInc, 20, Button::Up,
+         "20", {"20", "i"}},
+        {"reverse increment down", &Q::UpDown1Click, &S::reverseIncrement, &Q::ReverseInc, 12, Button::Down, "11",
+         {"11", "i"}},
     };
     for (const ArrowCase& c : cases) {
         SCOPED_TRACE(c.name);
-        qlx->LoadVelocity.text = c.measureSpeed;
-        qlx->MaxVel.text = c.forwardSpeed;
-        (qlx.get()->*c.display).text = c.before;
+        qlx->Settings.measureSpeed = c.measureSpeed;
+        qlx->Settings.forwardSpeed = c.forwardSpeed;
+        qlx->Settings.*c.setting = c.before;
         (qlx.get()->*c.handler)(c.button);
         EXPECT_EQ((qlx.get()->*c.display).text, c.after);
+        EXPECT_EQ(qlx->Settings.*c.setting, c.after.toInt());
+        EXPECT_EQ(takeCommands(), c.commands);
+    }
+
+    const DistanceCase distances[]{
+        {"distance not known counts as 5 mm", std::nullopt, Button::Up, "5.1", {"o51q"}},
+        {"distance at its top", 20.0, Button::Up, "20.0", {"o200q"}},
+        {"distance at its bottom", 0.2, Button::Down, "0.2", {"o2q"}},
+        {"distance down a tenth", 7.5, Button::Down, "7.4", {"o74q"}},
+        {"distance 0 from the read rises to the bottom", 0.0, Button::Up, "0.2", {"o2q"}},
+        {"distance between tenths steps from the tenth shown", 10.57, Button::Up, "10.7", {"o107q"}},
+    };
+    for (const DistanceCase& c : distances) {
+        SCOPED_TRACE(c.name);
+        qlx->Settings.measureDistance = c.before;
+        qlx->MeasureDistanceScrollClick(c.button);
+        EXPECT_EQ(qlx->TestDistance.text, c.after);
         EXPECT_EQ(takeCommands(), c.commands);
     }
 }
@@ -88,7 +118,7 @@ TEST_F(SettingControlsTest, ChangesAreMarkedOncePerSettingAndMotionSettingsAreNo
 
 TEST_F(SettingControlsTest, SpinEditsSendOnlyWhenTheirButtonsChangeTheText)
 {
-    qlx->Sensitivity.text = "9";
+    qlx->Settings.sensitivity = 9;
     qlx->SensitivityClickAdd();
     EXPECT_EQ(qlx->Sensitivity.text, "10");
     EXPECT_EQ(takeCommands(), QByteArrayList{"10d"});
@@ -98,7 +128,7 @@ TEST_F(SettingControlsTest, SpinEditsSendOnlyWhenTheirButtonsChangeTheText)
     EXPECT_TRUE(takeCommands().isEmpty());
     EXPECT_FALSE(qlx->SensitivityArmed);
 
-    qlx->ResetThreshold.text = "12";
+    qlx->Settings.resetThreshold = 12;
     qlx->ResetThresholdClickSub();
     EXPECT_EQ(takeCommands(), QByteArrayList{"11e"});
     EXPECT_EQ(qlx->ChangedCount, 2);

@@ -9,7 +9,7 @@ class WizardFlowTest : public SetupFixture {};
 
 TEST_F(WizardFlowTest, ProbeCalibrationRunsFromTheMassToTheSave)
 {
-    qlx->TestMass.text = "1000";
+    qlx->Settings.calibrationWeight = 1000;
     bool ran = false;
     windows.probeUser = [&](driver::TAutoCalibrate& w) {
         ran = true;
@@ -162,7 +162,7 @@ TEST_F(WizardFlowTest, CalibrationCheckShowsTheLiveReading)
 
 TEST_F(WizardFlowTest, ScaleCalibrationFollowsTheGauges)
 {
-    qlx->TestMass.text = "2000";
+    qlx->Settings.calibrationWeight = 2000;
     windows.scaleUser = [&](driver::TForm4& w) {
         EXPECT_EQ(w.activePage, "TabSheet4");
         EXPECT_FALSE(w.Panel3.visible);
