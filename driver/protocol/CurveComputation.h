@@ -24,6 +24,17 @@ struct CurveResult {
 CurveResult computeCurve(double* force, double* deflection, int n, int triggerRaw,
                          float deflectionFactor, float forceFactor);
 
+// A finished reading as the graph window takes it: the scaled curve (the
+// arrays hold `count` points) and what the window shows of it.
+struct ReadingCurve {
+    const double* deflection = nullptr; // mm
+    const double* force = nullptr;      // kg
+    int count = 0;
+    int cursorStart = 0; // the trigger point
+    double maxForce = 0.0;
+    float energy = 0.0f; // joule
+};
+
 // Millimetres per raw deflection unit and kilogram-thousandths per raw force
 // unit, from the instrument's step ratio and firmness ratio (0 when not read).
 float deflectionFactorFrom(double stepRatio);

@@ -6,7 +6,6 @@
 #include "driver/protocol/InstrumentReply.h"
 #include "driver/protocol/NumberText.h"
 #include "driver/protocol/ReadingLimits.h"
-#include "driver/state/CalibrationWizards.h"
 
 namespace qlx::driver {
 
@@ -87,23 +86,21 @@ void TQLX32::CalibrationReply(const InstrumentReply& reply)
     switch (reply.kind) {
     case ReplyKind::ProbeCalibration:
         if (AutoCalibrate) {
-            AutoCalibrate->ProgressBar1.position = reply.whole;
-            if (reply.whole >= 500) {
-                AutoCalibrate->ProgressBar1.position = 0;
+            emit calibrationProgress(CalibrationProgress::Probe, reply.whole);
+            if (reply.whole >= 500)
                 stepReached(ProbeCalibrationDone);
-            }
         }
         break;
     case ReplyKind::ScaleStepD:
         if (ScaleCalibrate) {
-            ScaleCalibrate->CGauge2.progress = reply.whole;
+            emit calibrationProgress(CalibrationProgress::ScaleStage1, reply.whole);
             if (reply.whole >= 7)
                 stepReached(ScaleStepDDone);
         }
         break;
     case ReplyKind::ScaleStepE:
         if (ScaleCalibrate) {
-            ScaleCalibrate->CGauge1.progress = reply.whole;
+            emit calibrationProgress(CalibrationProgress::ScaleStage2, reply.whole);
             if (reply.whole >= 50)
                 stepReached(ScaleStepEDone);
         }
@@ -118,7 +115,7 @@ void TQLX32::CalibrationReply(const InstrumentReply& reply)
         break;
     case ReplyKind::CheckReading:
         if (CheckCalibrate)
-            CheckCalibrate->Label1.text = reply.checkReading + QStringLiteral(" gram");
+            emit checkReadingArrived(reply.checkReading);
         break;
     default: break;
     }

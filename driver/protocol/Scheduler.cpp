@@ -3,7 +3,6 @@
 #include "driver/protocol/TQLX32.h"
 
 #include "common/MessageSeam.h"
-#include "driver/state/CalibrationWizards.h"
 
 #include <utility>
 
@@ -103,31 +102,26 @@ void TQLX32::Timer1Timer()
     }
     if (ProbeCalibrationDone) {
         ProbeCalibrationDone = false;
-        if (AutoCalibrate)
-            AutoCalibrate->activePage = QStringLiteral("TabSheet4");
+        emit calibrationStepReached(CalibrationStep::ProbeCalibrated);
     }
     if (ScaleStepEDone) {
         ScaleStepEDone = false;
         SendCommand("?V");
-        if (ScaleCalibrate)
-            ScaleCalibrate->activePage = QStringLiteral("TabSheet3");
+        emit calibrationStepReached(CalibrationStep::ScaleStage2Done);
     }
     if (ScaleStepDDone) {
         ScaleStepDDone = false;
-        if (ScaleCalibrate)
-            ScaleCalibrate->activePage = QStringLiteral("TabSheet2");
+        emit calibrationStepReached(CalibrationStep::ScaleStage1Done);
     }
     if (EfmStepKDone) {
         SendCommand("o");
         EfmStepKDone = false;
-        if (EfmCalibrate)
-            EfmCalibrate->activePage = QStringLiteral("TabSheet3");
+        emit calibrationStepReached(CalibrationStep::EfmFirstDone);
     }
     if (EfmStepWDone) {
         EfmStepWDone = false;
         SendCommand("o");
-        if (EfmCalibrate)
-            EfmCalibrate->activePage = QStringLiteral("TabSheet4");
+        emit calibrationStepReached(CalibrationStep::EfmSecondDone);
     }
     if (ShowLoginLine) {
         ShowLoginLine = false;

@@ -4,6 +4,7 @@
 #include "driver/link/HidApiLink.h"
 #include "driver/link/QtSerialLink.h"
 #include "driver/link/SerialPortNames.h"
+#include "driver/state/TForm2.h"
 
 
 namespace qlx::driver {
@@ -42,7 +43,14 @@ TQLX32::TQLX32(const QString& configPath, TForm2* graph, Transports transports, 
         FLoggedIn = false;
         UpdateTrayIcon();
     };
+    SubscribeGraph();
     OpenLink();
+}
+
+void TQLX32::SubscribeGraph()
+{
+    if (TForm2* graph = Graph)
+        connect(this, &TQLX32::curveReady, this, [graph](const ReadingCurve& curve) { graph->ShowCurve(curve); });
 }
 
 TQLX32::~TQLX32()

@@ -6,6 +6,7 @@
 
 #include "driver/link/MessageFramer.h"
 #include "driver/link/Transports.h"
+#include "driver/protocol/CurveComputation.h"
 #include "driver/state/ControlState.h"
 #include "driver/settings/ConfigRecord.h"
 #include "driver/settings/InstrumentSettings.h"
@@ -47,6 +48,10 @@ public:
 private:
     QTimer timer_;
 };
+
+// What the reply decoding reports to the open calibration wizard.
+enum class CalibrationProgress { Probe, ScaleStage1, ScaleStage2 };
+enum class CalibrationStep { ProbeCalibrated, ScaleStage1Done, ScaleStage2Done, EfmFirstDone, EfmSecondDone };
 
 class TQLX32 : public QObject {
     Q_OBJECT
@@ -313,6 +318,13 @@ private:
 signals:
     // Something the dialogs show has changed.
     void stateChanged();
+    // A reading ended with a usable curve; the graph window shows it.
+    void curveReady(const ReadingCurve& curve);
+    // The open calibration wizard's progress moved, or its step was reached.
+    void calibrationProgress(CalibrationProgress progress, int value);
+    void calibrationStepReached(CalibrationStep step);
+    // The probe's reading while its calibration is checked ("523").
+    void checkReadingArrived(const QString& reading);
 
 private:
     void OpenLink();
@@ -331,6 +343,8 @@ private:
     void BusyMessage(const QString& text);
     void StartupErrorReply();
     void VersionStep(const char* value);
+    // The graph state given at construction shows each finished reading.
+    void SubscribeGraph();
     void SetStatusBits(unsigned char bits);
 
     Transports transports_;

@@ -14,13 +14,22 @@ void MassField::set(int grams)
 WizardState::WizardState(TQLX32* driver, const QString& firstPage)
     : activePage(firstPage), driver_(driver), shownPage_(firstPage)
 {
-    if (driver_)
-        stateConnection_ = QObject::connect(driver_, &TQLX32::stateChanged, [this] { NoticePageSwitch(); });
+    if (!driver_)
+        return;
+    connections_ = {
+        QObject::connect(driver_, &TQLX32::stateChanged, [this] { NoticePageSwitch(); }),
+        QObject::connect(driver_, &TQLX32::calibrationProgress,
+                         [this](CalibrationProgress progress, int value) { ProgressReported(progress, value); }),
+        QObject::connect(driver_, &TQLX32::calibrationStepReached, [this](CalibrationStep step) { StepReached(step); }),
+        QObject::connect(driver_, &TQLX32::checkReadingArrived,
+                         [this](const QString& reading) { CheckReadingArrived(reading); }),
+    };
 }
 
 WizardState::~WizardState()
 {
-    QObject::disconnect(stateConnection_);
+    for (const QMetaObject::Connection& connection : connections_)
+        QObject::disconnect(connection);
 }
 
 void WizardState::send(const QByteArray& command)
@@ -86,6 +95,18 @@ void WizardState::SaveCalibration()
 TAutoCalibrate::TAutoCalibrate(TQLX32* driver) : WizardState(driver, QStringLiteral("TabSheet5")) {}
 
 void TAutoCalibrate::FormShow() { send("o"); }
+
+void TAutoCalibrate::ProgressReported(CalibrationProgress progress, int value)
+{
+    if (progress == CalibrationProgress::Probe)
+        ProgressBar1.position = value >= 500 ? 0 : value; // complete: the bar starts over
+}
+
+void TAutoCalibrate::StepReached(CalibrationStep step)
+{
+    if (step == CalibrationStep::ProbeCalibrated)
+        activePage = QStringLiteral("TabSheet4");
+}
 
 void TAutoCalibrate::FormActivate() { ShowPage(QStringLiteral("TabSheet5")); }
 
@@ -183,6 +204,11 @@ void TCheckCalibrate::CancelClick()
 
 void TCheckCalibrate::FormClose() { send("o"); }
 
+void TCheckCalibrate::CheckReadingArrived(const QString& reading)
+{
+    Label1.text = reading + QStringLiteral(" gram");
+}
+
 // ---- scale calibration ------------------------------------------------------------
 
 TForm4::TForm4(TQLX32* driver) : WizardState(driver, QStringLiteral("TabSheet4")) {}
@@ -205,6 +231,22 @@ void TForm4::PageShown(const QString& page)
 {
     if (page == QLatin1String("TabSheet2"))
         CGauge1 = {0, 50, 0, CGauge1.visible};
+}
+
+void TForm4::ProgressReported(CalibrationProgress progress, int value)
+{
+    if (progress == CalibrationProgress::ScaleStage1)
+        CGauge2.progress = value;
+    else if (progress == CalibrationProgress::ScaleStage2)
+        CGauge1.progress = value;
+}
+
+void TForm4::StepReached(CalibrationStep step)
+{
+    if (step == CalibrationStep::ScaleStage1Done)
+        activePage = QStringLiteral("TabSheet2");
+    else if (step == CalibrationStep::ScaleStage2Done)
+        activePage = QStringLiteral("TabSheet3");
 }
 
 void TForm4::Step2OkClick()
@@ -230,6 +272,14 @@ void TForm4::CancelClick()
 // ---- EFM calibration -----------------------------------------------------------------
 
 TForm13::TForm13(TQLX32* driver) : WizardState(driver, QStringLiteral("TabSheet1")) {}
+
+void TForm13::StepReached(CalibrationStep step)
+{
+    if (step == CalibrationStep::EfmFirstDone)
+        activePage = QStringLiteral("TabSheet3");
+    else if (step == CalibrationStep::EfmSecondDone)
+        activePage = QStringLiteral("TabSheet4");
+}
 
 void TForm13::OkClick()
 {

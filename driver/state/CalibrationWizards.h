@@ -1,16 +1,20 @@
 #pragma once
 // Widget-free logic of the four calibration wizards: pages, button handlers
-// and the commands they send. The reply decoding moves their progress
-// indicators, and Timer1 switches their pages (activePage); the Qt dialogs
-// in driver/ui/wizards render them and forward the clicks.
+// and the commands they send. Each listens to the driver's calibration
+// events: the reply decoding reports progress, Timer1 the steps reached,
+// which switch the page (activePage); the Qt dialogs in driver/ui/wizards
+// render them and forward the clicks.
 
 #include "driver/state/ControlState.h"
 
 #include <QMetaObject>
+#include <vector>
 
 namespace qlx::driver {
 
 class TQLX32;
+enum class CalibrationProgress;
+enum class CalibrationStep;
 
 enum class ModalResult { None, OK, Cancel };
 
@@ -51,6 +55,10 @@ protected:
     void SaveCalibration();
     // A page was shown, by a button or by Timer1.
     virtual void PageShown(const QString& page);
+    // The driver's events; each wizard takes those of its own calibration.
+    virtual void ProgressReported(CalibrationProgress, int) {}
+    virtual void StepReached(CalibrationStep) {}
+    virtual void CheckReadingArrived(const QString&) {}
     virtual void FormClose() {}
 
     TQLX32* driver_;
@@ -59,7 +67,7 @@ private:
     void NoticePageSwitch();
 
     QString shownPage_;
-    QMetaObject::Connection stateConnection_;
+    std::vector<QMetaObject::Connection> connections_;
 };
 
 // Probe calibration: "Auto Calibration".
@@ -78,6 +86,10 @@ struct TAutoCalibrate : WizardState {
     void Step3NextClick(); // TabSheet3
     void FinishClick();    // TabSheet4
     void CancelClick() override;
+
+protected:
+    void ProgressReported(CalibrationProgress progress, int value) override;
+    void StepReached(CalibrationStep step) override;
 };
 
 // Calibration check: "Calibration Check Procedure". Nothing is stored.
@@ -99,6 +111,7 @@ struct TCheckCalibrate : WizardState {
 
 protected:
     void FormClose() override;
+    void CheckReadingArrived(const QString& reading) override;
 };
 
 // Scale calibration: "Scale Calibration ".
@@ -120,6 +133,8 @@ struct TForm4 : WizardState {
 
 protected:
     void PageShown(const QString& page) override;
+    void ProgressReported(CalibrationProgress progress, int value) override;
+    void StepReached(CalibrationStep step) override;
 };
 
 // EFM calibration: "Calibrate EFM".
@@ -129,6 +144,9 @@ struct TForm13 : WizardState {
     void OkClick();       // the "OK" page (TabSheet4)
     void ContinueClick(); // success page (TabSheet3)
     void CancelClick() override;
+
+protected:
+    void StepReached(CalibrationStep step) override;
 };
 
 } // namespace qlx::driver

@@ -4,6 +4,19 @@
 #include "driver/state/ClipboardSeam.h"
 
 namespace qlx::driver {
+namespace {
+
+// The force axis: the next of 5, 10, 20, 50, 100, 200 kg above the maximum.
+double forceAxisMaximum(double maxForce, double current)
+{
+    for (const double limit : {5.0, 10.0, 20.0, 50.0, 100.0, 200.0}) {
+        if (maxForce < limit)
+            return limit;
+    }
+    return current;
+}
+
+} // namespace
 
 TForm2::TForm2()
     : Clipboard(&systemClipboard())
@@ -11,6 +24,29 @@ TForm2::TForm2()
     // Room for a whole reading, so that a new curve never allocates.
     XData.reserve(4003);
     YData.reserve(4003);
+}
+
+void TForm2::ShowCurve(const ReadingCurve& curve)
+{
+    const int cursor = curve.cursorStart;
+    Label3.text = QStringLiteral("Energy = ") + formatFixed(curve.energy, 3, 3) + QStringLiteral(" Joule");
+    YMax = forceAxisMaximum(curve.maxForce, YMax);
+    UpDown1.min = 0;
+    UpDown1.max = curve.count - 1;
+    UpDown1.enabled = true;
+    RemovePlot();
+    PlotCurve(curve.deflection, curve.force, curve.count);
+    XMin = curve.deflection[0];
+    XMax = curve.deflection[curve.count - 1];
+    SpeedButton1.enabled = true;
+    SpeedButton2.enabled = true;
+    xy.enabled = true;
+    y.enabled = true;
+    UpDown1.position = cursor;
+    CursorIndex = cursor;
+    Label1.text = formatFixed(curve.force[cursor], 4, 2);
+    Label2.text = formatFixed(curve.deflection[cursor], 4, 3);
+    NeedsRepaint = true;
 }
 
 void TForm2::PlotCurve(const double* deflection, const double* force, int count)

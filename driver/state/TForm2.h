@@ -2,6 +2,7 @@
 // Widget-free state of the graph window "QLX Graph": the plotted curve, the
 // reference line, the controls that need a curve and the coordinate table.
 
+#include "driver/protocol/CurveComputation.h"
 #include "driver/state/ControlState.h"
 #include "driver/state/CoordinateTable.h"
 
@@ -56,6 +57,10 @@ public:
 
     bool FGraphShown = false;
     bool NeedsRepaint = false;
+
+    // Shows a finished reading: the curve, its energy, the force axis, the
+    // reference line at the trigger point and the controls that need a curve.
+    void ShowCurve(const ReadingCurve& curve);
 
     // Replaces plot 0 by the given points, reusing the arrays' storage.
     void PlotCurve(const double* deflection, const double* force, int count);

@@ -163,10 +163,11 @@ TEST_F(DecoderTest, CalibrationRepliesMoveOnlyOpenWizards)
     EXPECT_FALSE(qlx->ProbeCalibrationDone || qlx->ScaleStepDDone || qlx->ScaleStepEDone ||
                  qlx->EfmStepKDone || qlx->EfmStepWDone);
 
-    driver::TAutoCalibrate probe;
-    driver::TForm4 scale;
-    driver::TForm13 efm;
-    driver::TCheckCalibrate check;
+    // The wizards listen to the driver's events; the decoder reports to the open ones.
+    driver::TAutoCalibrate probe(qlx.get());
+    driver::TForm4 scale(qlx.get());
+    driver::TForm13 efm(qlx.get());
+    driver::TCheckCalibrate check(qlx.get());
     qlx->AutoCalibrate = &probe;
     qlx->ScaleCalibrate = &scale;
     qlx->EfmCalibrate = &efm;
