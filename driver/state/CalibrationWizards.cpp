@@ -6,12 +6,17 @@
 
 namespace qlx::driver {
 
+QString wizardPageName(WizardPage page)
+{
+    return QStringLiteral("TabSheet%1").arg(int(page));
+}
+
 void MassField::set(int grams)
 {
     value = std::clamp(grams, min, max);
 }
 
-WizardState::WizardState(TQLX32* driver, const QString& firstPage)
+WizardState::WizardState(TQLX32* driver, WizardPage firstPage)
     : activePage(firstPage), driver_(driver), shownPage_(firstPage)
 {
     if (!driver_)
@@ -38,7 +43,7 @@ void WizardState::send(const QByteArray& command)
         driver_->SendCommand(command);
 }
 
-void WizardState::ShowPage(const QString& page)
+void WizardState::ShowPage(WizardPage page)
 {
     activePage = page;
     NoticePageSwitch();
@@ -54,7 +59,7 @@ void WizardState::NoticePageSwitch()
     PageShown(activePage);
 }
 
-void WizardState::PageShown(const QString&) {}
+void WizardState::PageShown(WizardPage) {}
 
 void WizardState::Close(ModalResult result)
 {
@@ -92,7 +97,7 @@ void WizardState::SaveCalibration()
 
 // ---- probe calibration ------------------------------------------------------
 
-TAutoCalibrate::TAutoCalibrate(TQLX32* driver) : WizardState(driver, QStringLiteral("TabSheet5")) {}
+TAutoCalibrate::TAutoCalibrate(TQLX32* driver) : WizardState(driver, WizardPage::TabSheet5) {}
 
 void TAutoCalibrate::FormShow() { send("o"); }
 
@@ -105,27 +110,27 @@ void TAutoCalibrate::ProgressReported(CalibrationProgress progress, int value)
 void TAutoCalibrate::StepReached(CalibrationStep step)
 {
     if (step == CalibrationStep::ProbeCalibrated)
-        activePage = QStringLiteral("TabSheet4");
+        activePage = WizardPage::TabSheet4;
 }
 
-void TAutoCalibrate::FormActivate() { ShowPage(QStringLiteral("TabSheet5")); }
+void TAutoCalibrate::FormActivate() { ShowPage(WizardPage::TabSheet5); }
 
 void TAutoCalibrate::ContinueClick()
 {
     SendMass(SpinEdit1.value);
     ProgressBar1.visible = false;
-    ShowPage(QStringLiteral("TabSheet1"));
+    ShowPage(WizardPage::TabSheet1);
 }
 
 void TAutoCalibrate::Step1NextClick()
 {
-    ShowPage(QStringLiteral("TabSheet2"));
+    ShowPage(WizardPage::TabSheet2);
     RetractProbe();
 }
 
 void TAutoCalibrate::Step2NextClick()
 {
-    ShowPage(QStringLiteral("TabSheet3"));
+    ShowPage(WizardPage::TabSheet3);
     send("o");
     send("C");
 }
@@ -154,15 +159,15 @@ void TAutoCalibrate::CancelClick()
 
 // ---- calibration check --------------------------------------------------------
 
-TCheckCalibrate::TCheckCalibrate(TQLX32* driver) : WizardState(driver, QStringLiteral("TabSheet1")) {}
+TCheckCalibrate::TCheckCalibrate(TQLX32* driver) : WizardState(driver, WizardPage::TabSheet1) {}
 
 void TCheckCalibrate::FormShow() { send("o"); }
 
-void TCheckCalibrate::FormActivate() { ShowPage(QStringLiteral("TabSheet1")); }
+void TCheckCalibrate::FormActivate() { ShowPage(WizardPage::TabSheet1); }
 
 void TCheckCalibrate::Step1NextClick()
 {
-    ShowPage(QStringLiteral("TabSheet2"));
+    ShowPage(WizardPage::TabSheet2);
     RetractProbe();
 }
 
@@ -170,7 +175,7 @@ void TCheckCalibrate::Step2NextClick()
 {
     Label2.visible = false;
     Label1.text = QStringLiteral("Click to view result...");
-    ShowPage(QStringLiteral("TabSheet3"));
+    ShowPage(WizardPage::TabSheet3);
     send("o");
     send("Z");
 }
@@ -187,7 +192,7 @@ void TCheckCalibrate::Label1Click()
 void TCheckCalibrate::Step3NextClick()
 {
     send("o"); // the feed stops
-    ShowPage(QStringLiteral("TabSheet4"));
+    ShowPage(WizardPage::TabSheet4);
 }
 
 void TCheckCalibrate::FinishClick()
@@ -211,13 +216,13 @@ void TCheckCalibrate::CheckReadingArrived(const QString& reading)
 
 // ---- scale calibration ------------------------------------------------------------
 
-TForm4::TForm4(TQLX32* driver) : WizardState(driver, QStringLiteral("TabSheet4")) {}
+TForm4::TForm4(TQLX32* driver) : WizardState(driver, WizardPage::TabSheet4) {}
 
 void TForm4::ContinueClick()
 {
     CGauge1 = {0, 100, 0, CGauge1.visible};
     SendMass(SpinEdit1.value);
-    ShowPage(QStringLiteral("TabSheet1"));
+    ShowPage(WizardPage::TabSheet1);
 }
 
 void TForm4::Stage1OkClick()
@@ -227,9 +232,9 @@ void TForm4::Stage1OkClick()
     send("oa");
 }
 
-void TForm4::PageShown(const QString& page)
+void TForm4::PageShown(WizardPage page)
 {
-    if (page == QLatin1String("TabSheet2"))
+    if (page == WizardPage::TabSheet2)
         CGauge1 = {0, 50, 0, CGauge1.visible};
 }
 
@@ -244,9 +249,9 @@ void TForm4::ProgressReported(CalibrationProgress progress, int value)
 void TForm4::StepReached(CalibrationStep step)
 {
     if (step == CalibrationStep::ScaleStage1Done)
-        activePage = QStringLiteral("TabSheet2");
+        activePage = WizardPage::TabSheet2;
     else if (step == CalibrationStep::ScaleStage2Done)
-        activePage = QStringLiteral("TabSheet3");
+        activePage = WizardPage::TabSheet3;
 }
 
 void TForm4::Step2OkClick()
@@ -271,20 +276,20 @@ void TForm4::CancelClick()
 
 // ---- EFM calibration -----------------------------------------------------------------
 
-TForm13::TForm13(TQLX32* driver) : WizardState(driver, QStringLiteral("TabSheet1")) {}
+TForm13::TForm13(TQLX32* driver) : WizardState(driver, WizardPage::TabSheet1) {}
 
 void TForm13::StepReached(CalibrationStep step)
 {
     if (step == CalibrationStep::EfmFirstDone)
-        activePage = QStringLiteral("TabSheet3");
+        activePage = WizardPage::TabSheet3;
     else if (step == CalibrationStep::EfmSecondDone)
-        activePage = QStringLiteral("TabSheet4");
+        activePage = WizardPage::TabSheet4;
 }
 
 void TForm13::OkClick()
 {
     send("ok");
-    ShowPage(QStringLiteral("TabSheet2"));
+    ShowPage(WizardPage::TabSheet2);
 }
 
 void TForm13::ContinueClick()

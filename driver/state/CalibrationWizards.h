@@ -18,6 +18,13 @@ enum class CalibrationStep;
 
 enum class ModalResult { None, OK, Cancel };
 
+// The pages of a wizard, named as in its window; which step each one is
+// depends on the wizard (see the handlers' comments).
+enum class WizardPage { TabSheet1 = 1, TabSheet2, TabSheet3, TabSheet4, TabSheet5 };
+
+// "TabSheet1" … "TabSheet5": the page's widget name.
+QString wizardPageName(WizardPage page);
+
 // The calibration weight: a field that cannot be typed into, changed by
 // 50 g per arrow click within its bounds.
 struct MassField {
@@ -31,12 +38,12 @@ struct MassField {
 
 struct WizardState {
     // Without a driver the wizard only holds its state (the decoder's tests).
-    explicit WizardState(TQLX32* driver, const QString& firstPage);
+    explicit WizardState(TQLX32* driver, WizardPage firstPage);
     virtual ~WizardState();
     WizardState(const WizardState&) = delete;
     WizardState& operator=(const WizardState&) = delete;
 
-    QString activePage;
+    WizardPage activePage;
     // Set when the wizard closes; the dialog then ends its modal loop.
     ModalResult modalResult = ModalResult::None;
 
@@ -45,7 +52,7 @@ struct WizardState {
 
 protected:
     void send(const QByteArray& command);
-    void ShowPage(const QString& page);
+    void ShowPage(WizardPage page);
     void Close(ModalResult result);
     // Sends "o" and the mass command, and shows the mass in the setup dialog.
     void SendMass(int grams);
@@ -54,7 +61,7 @@ protected:
     // Finish after a calibration: the instrument stores it.
     void SaveCalibration();
     // A page was shown, by a button or by Timer1.
-    virtual void PageShown(const QString& page);
+    virtual void PageShown(WizardPage page);
     // The driver's events; each wizard takes those of its own calibration.
     virtual void ProgressReported(CalibrationProgress, int) {}
     virtual void StepReached(CalibrationStep) {}
@@ -66,7 +73,7 @@ protected:
 private:
     void NoticePageSwitch();
 
-    QString shownPage_;
+    WizardPage shownPage_;
     std::vector<QMetaObject::Connection> connections_;
 };
 
@@ -132,7 +139,7 @@ struct TForm4 : WizardState {
     void CancelClick() override;
 
 protected:
-    void PageShown(const QString& page) override;
+    void PageShown(WizardPage page) override;
     void ProgressReported(CalibrationProgress progress, int value) override;
     void StepReached(CalibrationStep step) override;
 };

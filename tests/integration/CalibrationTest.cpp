@@ -20,9 +20,9 @@ protected:
         ASSERT_TRUE(line.settingsRead());
     }
 
-    bool pageBecomes(const WizardState& wizard, const char* page)
+    bool pageBecomes(const WizardState& wizard, driver::WizardPage page)
     {
-        return line.runUntil([&] { return wizard.activePage == QLatin1String(page); });
+        return line.runUntil([&] { return wizard.activePage == page; });
     }
 
     DriverOnSimulator line;
@@ -39,7 +39,7 @@ TEST_F(Calibration, ProbeCalibrationReachesItsLastStepAndSaves)
     wizard.Step1NextClick(); // the probe is at the top already: nothing to retract
     wizard.Step2NextClick();
     wizard.Step3NextClick();
-    ASSERT_TRUE(pageBecomes(wizard, "TabSheet4"));
+    ASSERT_TRUE(pageBecomes(wizard, driver::WizardPage::TabSheet4));
     EXPECT_EQ(wizard.ProgressBar1.position, 0);
 
     wizard.FinishClick();
@@ -84,11 +84,11 @@ TEST_F(Calibration, ScaleCalibrationPassesBothStagesAndRereadsTheVersion)
     qlx.ScaleCalibrate = &wizard;
     wizard.ContinueClick();
     wizard.Stage1OkClick();
-    ASSERT_TRUE(pageBecomes(wizard, "TabSheet2"));
+    ASSERT_TRUE(pageBecomes(wizard, driver::WizardPage::TabSheet2));
     EXPECT_EQ(wizard.CGauge2.progress, 7);
     qlx.VersionText.clear();
     wizard.Step2OkClick();
-    ASSERT_TRUE(pageBecomes(wizard, "TabSheet3"));
+    ASSERT_TRUE(pageBecomes(wizard, driver::WizardPage::TabSheet3));
     EXPECT_EQ(wizard.CGauge1.progress, 50);
     EXPECT_TRUE(line.runUntil([&] { return qlx.VersionText == "QLX version: 7.21, RV-31"; })); // the "?V"
     wizard.FinishClick();
@@ -104,9 +104,9 @@ TEST_F(Calibration, EfmStepsFollowTheSwitch)
     TForm13 wizard(&qlx);
     qlx.EfmCalibrate = &wizard;
     qlx.SendCommand("w");
-    ASSERT_TRUE(pageBecomes(wizard, "TabSheet4")); // after "W", the simulator's switch pushed by itself
+    ASSERT_TRUE(pageBecomes(wizard, driver::WizardPage::TabSheet4)); // after "W", the simulator's switch pushed by itself
     wizard.OkClick();
-    ASSERT_TRUE(pageBecomes(wizard, "TabSheet3")); // after "K"
+    ASSERT_TRUE(pageBecomes(wizard, driver::WizardPage::TabSheet3)); // after "K"
     wizard.ContinueClick();
     EXPECT_TRUE(line.runUntil([&] { return !qlx.FSavingSettings; }));
     qlx.EfmCalibrate = nullptr;

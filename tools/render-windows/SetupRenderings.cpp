@@ -118,7 +118,7 @@ QPixmap linkPictures()
 // Shows a wizard page as the state names it, after the dialog's own
 // activation has run.
 template <typename Dialog, typename Wizard>
-Rendering wizardPage(const char* file, const char* page, std::function<void(Wizard&)> prepare = {})
+Rendering wizardPage(const char* file, driver::WizardPage page, std::function<void(Wizard&)> prepare = {})
 {
     return {QString::fromLatin1(file), [page, prepare] {
                 SampleDriver sample(true);
@@ -126,7 +126,7 @@ Rendering wizardPage(const char* file, const char* page, std::function<void(Wiza
                 Dialog dialog(sample.qlx, wizard);
                 dialog.show();
                 QApplication::processEvents();
-                wizard.activePage = QString::fromLatin1(page);
+                wizard.activePage = page;
                 emit sample.qlx.stateChanged(); // the page shows, as Timer1 would show it
                 if (prepare)
                     prepare(wizard);
@@ -135,22 +135,22 @@ Rendering wizardPage(const char* file, const char* page, std::function<void(Wiza
             }};
 }
 
-Rendering probePage(const char* file, const char* page, std::function<void(driver::TAutoCalibrate&)> prepare = {})
+Rendering probePage(const char* file, driver::WizardPage page, std::function<void(driver::TAutoCalibrate&)> prepare = {})
 {
     return wizardPage<driver::AutoCalibrateDialog>(file, page, std::move(prepare));
 }
 
-Rendering checkPage(const char* file, const char* page, std::function<void(driver::TCheckCalibrate&)> prepare = {})
+Rendering checkPage(const char* file, driver::WizardPage page, std::function<void(driver::TCheckCalibrate&)> prepare = {})
 {
     return wizardPage<driver::CheckCalibrateDialog>(file, page, std::move(prepare));
 }
 
-Rendering scalePage(const char* file, const char* page, std::function<void(driver::TForm4&)> prepare = {})
+Rendering scalePage(const char* file, driver::WizardPage page, std::function<void(driver::TForm4&)> prepare = {})
 {
     return wizardPage<driver::ScaleCalibrateDialog>(file, page, std::move(prepare));
 }
 
-Rendering efmPage(const char* file, const char* page)
+Rendering efmPage(const char* file, driver::WizardPage page)
 {
     return wizardPage<driver::EfmCalibrateDialog, driver::TForm13>(file, page);
 }
@@ -164,39 +164,39 @@ std::vector<Rendering> setupRenderings()
         {QStringLiteral("setup-dialog-no-instrument.png"), [] { return setupDialog(false); }},
         {QStringLiteral("setup-tray-menu.png"), trayMenu},
         {QStringLiteral("setup-link-pictures.png"), linkPictures},
-        probePage("wizard-probe-1-confirm-mass.png", "TabSheet5"),
-        probePage("wizard-probe-2-step1.png", "TabSheet1"),
-        probePage("wizard-probe-3-step2.png", "TabSheet2"),
-        probePage("wizard-probe-4-step3.png", "TabSheet3",
+        probePage("wizard-probe-1-confirm-mass.png", driver::WizardPage::TabSheet5),
+        probePage("wizard-probe-2-step1.png", driver::WizardPage::TabSheet1),
+        probePage("wizard-probe-3-step2.png", driver::WizardPage::TabSheet2),
+        probePage("wizard-probe-4-step3.png", driver::WizardPage::TabSheet3,
                   [](driver::TAutoCalibrate& w) {
                       w.ProgressBar1.visible = true;
                       w.ProgressBar1.position = 320;
                   }),
-        probePage("wizard-probe-5-step4.png", "TabSheet4"),
-        checkPage("wizard-check-1-step1.png", "TabSheet1"),
-        checkPage("wizard-check-2-step2.png", "TabSheet2"),
-        checkPage("wizard-check-3-step3.png", "TabSheet3",
+        probePage("wizard-probe-5-step4.png", driver::WizardPage::TabSheet4),
+        checkPage("wizard-check-1-step1.png", driver::WizardPage::TabSheet1),
+        checkPage("wizard-check-2-step2.png", driver::WizardPage::TabSheet2),
+        checkPage("wizard-check-3-step3.png", driver::WizardPage::TabSheet3,
                   [](driver::TCheckCalibrate& w) {
                       w.Label2.visible = true;
                       w.Label1.text = QStringLiteral("502 gram");
                   }),
-        checkPage("wizard-check-4-step4.png", "TabSheet4"),
-        scalePage("wizard-scale-1-mass.png", "TabSheet4", [](driver::TForm4& w) { w.SpinEdit1.set(2000); }),
-        scalePage("wizard-scale-2-stage1.png", "TabSheet1",
+        checkPage("wizard-check-4-step4.png", driver::WizardPage::TabSheet4),
+        scalePage("wizard-scale-1-mass.png", driver::WizardPage::TabSheet4, [](driver::TForm4& w) { w.SpinEdit1.set(2000); }),
+        scalePage("wizard-scale-2-stage1.png", driver::WizardPage::TabSheet1,
                   [](driver::TForm4& w) {
                       w.Panel3.visible = true;
                       w.CGauge2.progress = 4;
                   }),
-        scalePage("wizard-scale-3-step2.png", "TabSheet2",
+        scalePage("wizard-scale-3-step2.png", driver::WizardPage::TabSheet2,
                   [](driver::TForm4& w) {
                       w.Panel4.visible = true;
                       w.CGauge1 = {0, 50, 31, true};
                   }),
-        scalePage("wizard-scale-4-success.png", "TabSheet3"),
-        efmPage("wizard-efm-1-stage1.png", "TabSheet1"),
-        efmPage("wizard-efm-2-ok.png", "TabSheet4"),
-        efmPage("wizard-efm-3-step2.png", "TabSheet2"),
-        efmPage("wizard-efm-4-success.png", "TabSheet3"),
+        scalePage("wizard-scale-4-success.png", driver::WizardPage::TabSheet3),
+        efmPage("wizard-efm-1-stage1.png", driver::WizardPage::TabSheet1),
+        efmPage("wizard-efm-2-ok.png", driver::WizardPage::TabSheet4),
+        efmPage("wizard-efm-3-step2.png", driver::WizardPage::TabSheet2),
+        efmPage("wizard-efm-4-success.png", driver::WizardPage::TabSheet3),
     };
 }
 

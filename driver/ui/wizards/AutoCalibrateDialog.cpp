@@ -13,7 +13,7 @@ AutoCalibrateDialog::AutoCalibrateDialog(TQLX32& driver, TAutoCalibrate& wizard,
 {
     setObjectName(QStringLiteral("AutoCalibrate"));
     TAutoCalibrate& w = wizard_;
-    QVBoxLayout* mass = addPage({QStringLiteral("TabSheet5"), WizardPicture::CalibrationWeight, {},
+    QVBoxLayout* mass = addPage({WizardPage::TabSheet5, WizardPicture::CalibrationWeight, {},
                                  {QStringLiteral("<b>Confirm Mass</b>"), QString(),
                                   QStringLiteral("Verify the mass of the calibration weight, or change it with "
                                                  "the arrows."),
@@ -26,7 +26,7 @@ AutoCalibrateDialog::AutoCalibrateDialog(TQLX32& driver, TAutoCalibrate& wizard,
     addPage(probeUpsideDownPage(QStringLiteral("calibration"), [&w] { w.Step2NextClick(); }));
 
     QVBoxLayout* weigh = addPage(
-        {QStringLiteral("TabSheet3"), WizardPicture::WeightOnProbeTip,
+        {WizardPage::TabSheet3, WizardPicture::WeightOnProbeTip,
          {QStringLiteral("Position calibration weight on tip of probe")},
          {QStringLiteral("<b>Step 3</b>"), QString(),
           QStringLiteral("The QLX beeps three times. Wait for the last beep."),
@@ -35,7 +35,7 @@ AutoCalibrateDialog::AutoCalibrateDialog(TQLX32& driver, TAutoCalibrate& wizard,
          {{QStringLiteral("Next >>"), [&w] { w.Step3NextClick(); }}}});
     ProgressBar1 = addGauge(weigh, QStringLiteral("ProgressBar1"), QStringLiteral("Calibration Progress"));
 
-    addPage({QStringLiteral("TabSheet4"), WizardPicture::RefitProbeAssembly,
+    addPage({WizardPage::TabSheet4, WizardPicture::RefitProbeAssembly,
              {QStringLiteral("Place probe assembly back into original position")},
              {QStringLiteral("<b>Step 4</b>"), QString(),
               QStringLiteral("Fit the probe assembly back into its original position and secure the thumb screws."),

@@ -18,7 +18,7 @@ CheckCalibrateDialog::CheckCalibrateDialog(TQLX32& driver, TCheckCalibrate& wiza
     addPage(probeUpsideDownPage(QStringLiteral("check"), [&w] { w.Step2NextClick(); }));
 
     QVBoxLayout* reading = addPage(
-        {QStringLiteral("TabSheet3"), WizardPicture::WeightOnProbeTip,
+        {WizardPage::TabSheet3, WizardPicture::WeightOnProbeTip,
          {QStringLiteral("Position calibration weight on tip of probe")},
          {QStringLiteral("<b>Step 3</b>"), QString(),
           QStringLiteral("Place the calibration weight on the tip of the probe."),
@@ -51,7 +51,7 @@ CheckCalibrateDialog::CheckCalibrateDialog(TQLX32& driver, TCheckCalibrate& wiza
     Label1->setMinimumHeight(Label1->fontMetrics().height() + 12);
     reading->addWidget(Label1);
 
-    addPage({QStringLiteral("TabSheet4"), WizardPicture::RefitProbeAssembly,
+    addPage({WizardPage::TabSheet4, WizardPicture::RefitProbeAssembly,
              {QStringLiteral("Place probe assembly back into original position")},
              {QStringLiteral("<b>Step 4</b>"), QString(),
               QStringLiteral("Fit the probe assembly back into its original position and secure the locking screws."),

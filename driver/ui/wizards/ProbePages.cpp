@@ -4,7 +4,7 @@ namespace qlx::driver {
 
 WizardDialog::PageContent removeProbePage(std::function<void()> next)
 {
-    return {QStringLiteral("TabSheet1"),
+    return {WizardPage::TabSheet1,
             WizardPicture::RemoveProbeAssembly,
             {QStringLiteral("Release both thumb screws and remove probe assembly")},
             {QStringLiteral("<b>Step 1</b>"), QString(),
@@ -16,7 +16,7 @@ WizardDialog::PageContent removeProbePage(std::function<void()> next)
 
 WizardDialog::PageContent probeUpsideDownPage(const QString& procedure, std::function<void()> next)
 {
-    return {QStringLiteral("TabSheet2"),
+    return {WizardPage::TabSheet2,
             WizardPicture::ProbeUpsideDown,
             {QStringLiteral("Fit calibration interface if necessary"), QStringLiteral("Place load cell upside down")},
             {QStringLiteral("<b>Step 2</b>"), QString(),

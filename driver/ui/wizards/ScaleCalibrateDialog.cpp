@@ -14,7 +14,7 @@ ScaleCalibrateDialog::ScaleCalibrateDialog(TQLX32& driver, TForm4& wizard, QWidg
     TForm4& w = wizard_;
     const PageButton cancel{QStringLiteral("Cancel"), [&w] { w.CancelClick(); }};
 
-    QVBoxLayout* mass = addPage({QStringLiteral("TabSheet4"), WizardPicture::CalibrationWeight, {},
+    QVBoxLayout* mass = addPage({WizardPage::TabSheet4, WizardPicture::CalibrationWeight, {},
                                  {QStringLiteral("<b>Calibration mass</b>"), QString(),
                                   QStringLiteral("Verify the mass of the calibration weight, or change it with "
                                                  "the arrows."),
@@ -22,7 +22,7 @@ ScaleCalibrateDialog::ScaleCalibrateDialog(TQLX32& driver, TForm4& wizard, QWidg
                                  {{QStringLiteral("Continue"), [&w] { w.ContinueClick(); }}, cancel}});
     addMassRow(mass, w.SpinEdit1);
 
-    QVBoxLayout* stage1 = addPage({QStringLiteral("TabSheet1"), WizardPicture::EmptyScale, {},
+    QVBoxLayout* stage1 = addPage({WizardPage::TabSheet1, WizardPicture::EmptyScale, {},
                                    {QStringLiteral("<b>Stage #1</b>"), QString(),
                                     QStringLiteral("Remove all objects from the weigh platform, then click "
                                                    "<b>OK</b>."),
@@ -30,7 +30,7 @@ ScaleCalibrateDialog::ScaleCalibrateDialog(TQLX32& driver, TForm4& wizard, QWidg
                                    {{QStringLiteral("OK"), [&w] { w.Stage1OkClick(); }}, cancel}});
     CGauge2 = addGauge(stage1, QStringLiteral("CGauge2"), QStringLiteral("Stage #1 progress"));
 
-    QVBoxLayout* step2 = addPage({QStringLiteral("TabSheet2"), WizardPicture::WeightOnScale, {},
+    QVBoxLayout* step2 = addPage({WizardPage::TabSheet2, WizardPicture::WeightOnScale, {},
                                   {QStringLiteral("<b>Step #2</b>"), QString(),
                                    QStringLiteral("Place the calibration mass on the weigh platform, then click "
                                                   "<b>OK</b>."),
@@ -38,7 +38,7 @@ ScaleCalibrateDialog::ScaleCalibrateDialog(TQLX32& driver, TForm4& wizard, QWidg
                                   {{QStringLiteral("OK"), [&w] { w.Step2OkClick(); }}, cancel}});
     CGauge1 = addGauge(step2, QStringLiteral("CGauge1"), QStringLiteral("Step #2 progress"));
 
-    addPage({QStringLiteral("TabSheet3"), WizardPicture::Success, {},
+    addPage({WizardPage::TabSheet3, WizardPicture::Success, {},
              {QStringLiteral("<b>Calibration successful</b>"), QString(),
               QStringLiteral("Click <b>Finish</b> to save the new calibration on the QLX.")},
              {{QStringLiteral("Finish"), [&w] { w.FinishClick(); }}, cancel}});

@@ -61,7 +61,7 @@ WizardDialog::WizardDialog(TQLX32& driver, WizardState& state, const QString& ca
 QVBoxLayout* WizardDialog::addPage(const PageContent& content)
 {
     auto* page = new QWidget;
-    page->setObjectName(content.name);
+    page->setObjectName(wizardPageName(content.page));
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
@@ -70,7 +70,7 @@ QVBoxLayout* WizardDialog::addPage(const PageContent& content)
     auto* column = new QVBoxLayout;
     column->setSpacing(8);
     auto* hint = new HintBox;
-    hint->setObjectName(content.name + QStringLiteral("Hint"));
+    hint->setObjectName(wizardPageName(content.page) + QStringLiteral("Hint"));
     hint->setLines(content.instructions);
     hint->setMinimumWidth(300);
     column->addWidget(hint);
@@ -92,7 +92,7 @@ QVBoxLayout* WizardDialog::addPage(const PageContent& content)
     row->addLayout(column, 1);
 
     pages_->addWidget(page);
-    pageByName_.insert(content.name, page);
+    pageWidgets_.insert(content.page, page);
     return own;
 }
 
@@ -170,20 +170,19 @@ void WizardDialog::addCancelBand(const QString& hint)
     layout_->addWidget(band);
 }
 
-QWidget* WizardDialog::page(const QString& name) const
+QWidget* WizardDialog::page(WizardPage page) const
 {
-    return pageByName_.value(name);
+    return pageWidgets_.value(page);
 }
 
-QString WizardDialog::currentPageName() const
+WizardPage WizardDialog::currentPage() const
 {
-    const QWidget* current = pages_->currentWidget();
-    return current ? current->objectName() : QString();
+    return pageWidgets_.key(pages_->currentWidget(), state_.activePage);
 }
 
 void WizardDialog::refresh()
 {
-    if (QWidget* shown = pageByName_.value(state_.activePage))
+    if (QWidget* shown = pageWidgets_.value(state_.activePage))
         pages_->setCurrentWidget(shown);
     if (mass_)
         massDisplay_->setText(QString::number(mass_->value));

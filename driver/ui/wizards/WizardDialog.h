@@ -4,10 +4,11 @@
 // step's buttons. It renders the wizard's state, shows the page the state
 // names, forwards the clicks and ends its modal loop when the wizard closes.
 
+#include "driver/state/CalibrationWizards.h"
 #include "driver/ui/wizards/WizardPictures.h"
 
 #include <QDialog>
-#include <QHash>
+#include <QMap>
 #include <functional>
 #include <vector>
 
@@ -28,16 +29,16 @@ class WizardDialog : public QDialog {
     Q_OBJECT
 public:
     void refresh();
-    QString currentPageName() const;
+    WizardPage currentPage() const;
     // The page's widget, for tests and renderings.
-    QWidget* page(const QString& name) const;
+    QWidget* page(WizardPage page) const;
 
     struct PageButton {
         QString caption;
         std::function<void()> click;
     };
     struct PageContent {
-        QString name;
+        WizardPage page;
         WizardPicture picture;
         QStringList pictureLabels; // laid over the picture, top to bottom
         QStringList instructions;  // hint box lines
@@ -77,7 +78,7 @@ private:
     WizardState& state_;
     QStackedWidget* pages_ = nullptr;
     QVBoxLayout* layout_ = nullptr;
-    QHash<QString, QWidget*> pageByName_;
+    QMap<WizardPage, QWidget*> pageWidgets_;
     const MassField* mass_ = nullptr;
     QLabel* massDisplay_ = nullptr;
 };

@@ -192,9 +192,9 @@ TEST_F(DecoderTest, CalibrationRepliesMoveOnlyOpenWizards)
 
     serial->written.clear();
     qlx->Timer1Timer();
-    EXPECT_EQ(probe.activePage, "TabSheet4");
-    EXPECT_EQ(scale.activePage, "TabSheet2"); // the d step runs after the e step
-    EXPECT_EQ(efm.activePage, "TabSheet4");
+    EXPECT_EQ(probe.activePage, driver::WizardPage::TabSheet4);
+    EXPECT_EQ(scale.activePage, driver::WizardPage::TabSheet2); // the d step runs after the e step
+    EXPECT_EQ(efm.activePage, driver::WizardPage::TabSheet4);
     EXPECT_EQ(serial->takeWritten(), "?Vo");
     qlx->AutoCalibrate = nullptr;
     qlx->ScaleCalibrate = nullptr;

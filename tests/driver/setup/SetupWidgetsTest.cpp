@@ -38,11 +38,11 @@ protected:
     // The button with this caption on the wizard's page shown.
     static QPushButton* pageButton(const driver::WizardDialog& dialog, const QString& caption)
     {
-        const QWidget* page = dialog.page(dialog.currentPageName());
+        const QWidget* page = dialog.page(dialog.currentPage());
         for (QPushButton* b : page ? page->findChildren<QPushButton*>() : QList<QPushButton*>{})
             if (b->text() == caption)
                 return b;
-        ADD_FAILURE() << "no button " << caption.toStdString() << " on " << dialog.currentPageName().toStdString();
+        ADD_FAILURE() << "no button " << caption.toStdString() << " on " << driver::wizardPageName(dialog.currentPage()).toStdString();
         return nullptr;
     }
 };
@@ -136,14 +136,14 @@ TEST_F(SetupWidgetsTest, ProbeWizardWindowShowsItsPagesAndForwards)
     dialog.show();
     QApplication::processEvents();
     EXPECT_EQ(dialog.windowTitle(), "Auto Calibration");
-    EXPECT_EQ(dialog.currentPageName(), "TabSheet5");
+    EXPECT_EQ(driver::wizardPageName(dialog.currentPage()), "TabSheet5");
     EXPECT_EQ(labelText(dialog, "SpinEdit1"), "1000");
     child<QToolButton>(dialog, "UpDown1Up")->click();
     EXPECT_EQ(labelText(dialog, "SpinEdit1"), "1050");
     takeCommands();
 
     pageButton(dialog, "Continue")->click();
-    EXPECT_EQ(dialog.currentPageName(), "TabSheet1");
+    EXPECT_EQ(driver::wizardPageName(dialog.currentPage()), "TabSheet1");
     EXPECT_EQ(takeCommands(), (QByteArrayList{"o", "1050E"}));
 
     child<QPushButton>(dialog, "CancelButton")->click();
@@ -158,7 +158,7 @@ TEST_F(SetupWidgetsTest, ScaleWizardWindowShowsTheGauges)
     driver::ScaleCalibrateDialog dialog(*qlx, wizard);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Scale Calibration ");
-    EXPECT_EQ(dialog.currentPageName(), "TabSheet4");
+    EXPECT_EQ(driver::wizardPageName(dialog.currentPage()), "TabSheet4");
     pageButton(dialog, "Continue")->click();
     pageButton(dialog, "OK")->click();
     EXPECT_EQ(takeCommands(), (QByteArrayList{"o", "50E", "oa"}));
@@ -180,12 +180,12 @@ TEST_F(SetupWidgetsTest, EfmWizardRunsModallyFromTheSetupButton)
         auto* dialog = qobject_cast<driver::WizardDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowTitle(), "Calibrate EFM");
-        pages.append(dialog->currentPageName());
+        pages.append(driver::wizardPageName(dialog->currentPage()));
         serial->deliver("W#");
         qlx->Timer1Timer();
-        pages.append(dialog->currentPageName());
+        pages.append(driver::wizardPageName(dialog->currentPage()));
         pageButton(*dialog, "OK  >>")->click();
-        pages.append(dialog->currentPageName());
+        pages.append(driver::wizardPageName(dialog->currentPage()));
         pageButton(*dialog, "Cancel")->click();
     });
     qlx->TransparentButton6Click();

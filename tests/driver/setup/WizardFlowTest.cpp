@@ -17,20 +17,20 @@ TEST_F(WizardFlowTest, ProbeCalibrationRunsFromTheMassToTheSave)
         EXPECT_EQ(w.SpinEdit1.value, 1000);
         w.FormShow();
         w.FormActivate();
-        EXPECT_EQ(w.activePage, "TabSheet5");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet5);
         EXPECT_EQ(takeCommands(), QByteArrayList{"o"});
 
         w.ContinueClick();
         EXPECT_EQ(takeCommands(), (QByteArrayList{"o", "1000E"}));
         EXPECT_EQ(qlx->TestMass.text, "1000");
-        EXPECT_EQ(w.activePage, "TabSheet1");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet1);
 
         w.Step1NextClick(); // generation 7 retracts with "Y"
         EXPECT_EQ(takeCommands(), QByteArrayList{"Y"});
-        EXPECT_EQ(w.activePage, "TabSheet2");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet2);
         w.Step2NextClick();
         EXPECT_EQ(takeCommands(), (QByteArrayList{"o", "C"}));
-        EXPECT_EQ(w.activePage, "TabSheet3");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet3);
         w.Step3NextClick();
         EXPECT_EQ(takeCommands(), (QByteArrayList{"o", "G"}));
         EXPECT_TRUE(w.ProgressBar1.visible);
@@ -39,13 +39,13 @@ TEST_F(WizardFlowTest, ProbeCalibrationRunsFromTheMassToTheSave)
             serial->deliver(QByteArray::number(v) + "G#");
             qlx->Timer1Timer();
             EXPECT_EQ(w.ProgressBar1.position, v);
-            EXPECT_EQ(w.activePage, "TabSheet3");
+            EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet3);
         }
         serial->deliver("500G#");
         EXPECT_EQ(w.ProgressBar1.position, 0);
-        EXPECT_EQ(w.activePage, "TabSheet3"); // the page changes at the next tick
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet3); // the page changes at the next tick
         qlx->Timer1Timer();
-        EXPECT_EQ(w.activePage, "TabSheet4");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet4);
 
         w.FinishClick();
         EXPECT_EQ(takeCommands(), QByteArrayList{"oQ"});
@@ -129,11 +129,11 @@ TEST_F(WizardFlowTest, CalibrationCheckShowsTheLiveReading)
     windows.checkUser = [&](driver::TCheckCalibrate& w) {
         w.FormShow();
         w.FormActivate();
-        EXPECT_EQ(w.activePage, "TabSheet1");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet1);
         serial->deliver("\x10@#");
         w.Step1NextClick();
         w.Step2NextClick();
-        EXPECT_EQ(w.activePage, "TabSheet3");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet3);
         EXPECT_FALSE(w.Label2.visible);
         EXPECT_EQ(w.Label1.text, "Click to view result...");
         EXPECT_EQ(takeCommands(), (QByteArrayList{"o", "o", "Z"}));
@@ -148,7 +148,7 @@ TEST_F(WizardFlowTest, CalibrationCheckShowsTheLiveReading)
         EXPECT_EQ(w.Label1.text, "1001 gram");
 
         w.Step3NextClick();
-        EXPECT_EQ(w.activePage, "TabSheet4");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet4);
         EXPECT_EQ(takeCommands(), QByteArrayList{"o"});
         w.FinishClick();
         EXPECT_EQ(w.modalResult, driver::ModalResult::OK);
@@ -164,7 +164,7 @@ TEST_F(WizardFlowTest, ScaleCalibrationFollowsTheGauges)
 {
     qlx->Settings.calibrationWeight = 2000;
     windows.scaleUser = [&](driver::TForm4& w) {
-        EXPECT_EQ(w.activePage, "TabSheet4");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet4);
         EXPECT_FALSE(w.Panel3.visible);
         EXPECT_EQ(w.CGauge2.maxValue, 7);
         EXPECT_EQ(w.SpinEdit1.value, 2000);
@@ -172,7 +172,7 @@ TEST_F(WizardFlowTest, ScaleCalibrationFollowsTheGauges)
         w.ContinueClick();
         EXPECT_EQ(takeCommands(), (QByteArrayList{"o", "2050E"}));
         EXPECT_EQ(qlx->TestMass.text, "2050");
-        EXPECT_EQ(w.activePage, "TabSheet1");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet1);
         EXPECT_EQ(w.CGauge1.maxValue, 100);
 
         w.Stage1OkClick();
@@ -181,10 +181,10 @@ TEST_F(WizardFlowTest, ScaleCalibrationFollowsTheGauges)
         serial->deliver("6d#");
         qlx->Timer1Timer();
         EXPECT_EQ(w.CGauge2.progress, 6);
-        EXPECT_EQ(w.activePage, "TabSheet1");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet1);
         serial->deliver("7d#");
         qlx->Timer1Timer();
-        EXPECT_EQ(w.activePage, "TabSheet2");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet2);
         EXPECT_EQ(w.CGauge1.maxValue, 50); // set as the page shows
         EXPECT_EQ(w.CGauge1.progress, 0);
 
@@ -194,11 +194,11 @@ TEST_F(WizardFlowTest, ScaleCalibrationFollowsTheGauges)
         serial->deliver("49e#");
         qlx->Timer1Timer();
         EXPECT_EQ(w.CGauge1.progress, 49);
-        EXPECT_EQ(w.activePage, "TabSheet2");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet2);
         EXPECT_TRUE(takeCommands().isEmpty());
         serial->deliver("50e#");
         qlx->Timer1Timer();
-        EXPECT_EQ(w.activePage, "TabSheet3");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet3);
         EXPECT_EQ(takeCommands(), QByteArrayList{"?V"});
 
         w.FinishClick();
@@ -213,20 +213,20 @@ TEST_F(WizardFlowTest, EfmCalibrationIsLedByTheStrapSwitch)
 {
     windows.efmUser = [&](driver::TForm13& w) {
         EXPECT_TRUE(qlx->EfmCalibrationOpened);
-        EXPECT_EQ(w.activePage, "TabSheet1");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet1);
         EXPECT_EQ(takeCommands(), QByteArrayList{"w"});
         serial->deliver("W#");
-        EXPECT_EQ(w.activePage, "TabSheet1");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet1);
         qlx->Timer1Timer();
-        EXPECT_EQ(w.activePage, "TabSheet4");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet4);
         EXPECT_EQ(takeCommands(), QByteArrayList{"o"});
 
         w.OkClick();
-        EXPECT_EQ(w.activePage, "TabSheet2");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet2);
         EXPECT_EQ(takeCommands(), QByteArrayList{"ok"});
         serial->deliver("K#");
         qlx->Timer1Timer();
-        EXPECT_EQ(w.activePage, "TabSheet3");
+        EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet3);
         EXPECT_EQ(takeCommands(), QByteArrayList{"o"});
 
         w.ContinueClick();
