@@ -33,6 +33,7 @@ void TQLX32::SendNextRequest()
     if (SequenceIndex < int(QueryLetters.size()))
         ++SequenceIndex;
     Gauge1.progress = SequenceIndex;
+    emit settingsReadProgress(Gauge1.progress, Gauge1.maxValue);
     char letter = '\0';
     if (SequenceIndex < int(QueryLetters.size())) {
         letter = QueryLetters[std::size_t(SequenceIndex)];

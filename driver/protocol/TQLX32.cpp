@@ -294,6 +294,7 @@ void TQLX32::UpdateTrayIcon()
 {
     if (TrayIcon.added)
         TrayIcon = CurrentTrayIcon();
+    emit linkStateChanged();
     emit stateChanged();
 }
 

@@ -325,6 +325,10 @@ signals:
     void calibrationStepReached(CalibrationStep step);
     // The probe's reading while its calibration is checked ("523").
     void checkReadingArrived(const QString& reading);
+    // The settings read asked its next query (step of steps, as Gauge1 shows it).
+    void settingsReadProgress(int step, int steps);
+    // The link's state as the tray icon shows it (TrayIcon) may have changed.
+    void linkStateChanged();
 
 private:
     void OpenLink();

@@ -88,6 +88,10 @@ SetupDialog::SetupDialog(TQLX32& driver, QWidget* parent)
         if (isVisible())
             refresh();
     });
+    connect(&driver_, &TQLX32::settingsReadProgress, this, [this](int step, int steps) {
+        Gauge1->setRange(0, std::max(0, steps));
+        Gauge1->setValue(std::clamp(step, 0, std::max(0, steps)));
+    });
 }
 
 QWidget* SetupDialog::arrowPair(const QString& name, std::function<void()> up, std::function<void()> down)

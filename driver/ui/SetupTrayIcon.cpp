@@ -43,7 +43,8 @@ SetupTrayIcon::SetupTrayIcon(TQLX32& driver, QObject* parent)
         else if (reason == QSystemTrayIcon::Context)
             driver_.TrayCallback(TQLX32::TrayRightButtonUp);
     });
-    connect(&driver_, &TQLX32::stateChanged, this, &SetupTrayIcon::refresh);
+    connect(&driver_, &TQLX32::stateChanged, this, &SetupTrayIcon::refreshMenu);
+    connect(&driver_, &TQLX32::linkStateChanged, this, &SetupTrayIcon::refreshPicture);
     refresh();
 }
 
@@ -61,6 +62,12 @@ QAction* SetupTrayIcon::item(QMenu* menu, const QString& name, const QString& ca
 
 void SetupTrayIcon::refresh()
 {
+    refreshMenu();
+    refreshPicture();
+}
+
+void SetupTrayIcon::refreshMenu()
+{
     applyState(Setup, driver_.Setup);
     applyState(ShowGraph, driver_.ShowGraph);
     Calibrate->setEnabled(driver_.Calibrate.enabled);
@@ -69,9 +76,11 @@ void SetupTrayIcon::refresh()
     applyState(EFM1, driver_.EFM1);
     applyState(Loadcell1, driver_.Loadcell1);
     applyState(CalibrateSCALE1, driver_.CalibrateSCALE1);
+}
 
-    // Every decoded message signals a change: the picture is drawn only
-    // when the link state it shows has changed.
+void SetupTrayIcon::refreshPicture()
+{
+    // The picture is drawn only when the link state it shows has changed.
     const TrayIconState& state = driver_.TrayIcon;
     if (!shownPicture_ || *shownPicture_ != state.picture) {
         icon_->setIcon(trayPicture(state.picture));

@@ -25,12 +25,15 @@ public:
     explicit SetupTrayIcon(TQLX32& driver, QObject* parent = nullptr);
     ~SetupTrayIcon() override;
 
+    // The menu items follow the driver's state, the picture its link state.
     void refresh();
     void popup(const QPoint& at);
     QMenu* popupMenu() const { return PopupMenu1.get(); }
     QSystemTrayIcon* icon() const { return icon_; }
 
 private:
+    void refreshMenu();
+    void refreshPicture();
     QAction* item(QMenu* menu, const QString& name, const QString& caption, std::function<void()> handler);
 
     TQLX32& driver_;

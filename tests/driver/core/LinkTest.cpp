@@ -1,5 +1,7 @@
 #include "tests/driver/core/DriverFixture.h"
 
+#include <QSignalSpy>
+
 using namespace qlx;
 using namespace qlx::test;
 using driver::TrayIconState;
@@ -144,8 +146,10 @@ TEST_F(LinkTest, ALostDeviceEndsTheLink)
     writeConfig("ttyS0");
     start();
     serial->deliver("60382u#");
+    QSignalSpy linkState(qlx.get(), &driver::TQLX32::linkStateChanged);
     serial->portOpen = false;
     serial->onLost();
+    EXPECT_EQ(linkState.count(), 1);
     EXPECT_EQ(qlx->StatusWord() & 4, 0);
     EXPECT_EQ(qlx->TrayIcon.picture, TrayIconState::Picture::Not);
 

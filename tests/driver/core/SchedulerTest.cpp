@@ -1,5 +1,7 @@
 #include "tests/driver/core/DriverFixture.h"
 
+#include <QSignalSpy>
+
 using namespace qlx;
 using namespace qlx::test;
 
@@ -20,6 +22,7 @@ protected:
 
 TEST_F(SchedulerTest, TheSettingsReadAsksOneQueryPerReply)
 {
+    QSignalSpy progress(qlx.get(), &driver::TQLX32::settingsReadProgress);
     serial->deliver("60382u#");
     EXPECT_TRUE(serial->written.isEmpty()); // "?E" is parked for the next tick
     EXPECT_EQ(qlx->PendingSerialCommand, "?E");
@@ -36,6 +39,10 @@ TEST_F(SchedulerTest, TheSettingsReadAsksOneQueryPerReply)
         EXPECT_EQ(serial->takeWritten(), next[i]) << replies[i].constData();
         EXPECT_EQ(qlx->Gauge1.progress, i + 1);
     }
+    // Announced step by step, as the gauge shows it.
+    ASSERT_EQ(progress.count(), 11);
+    EXPECT_EQ(progress.first(), (QVariantList{0, 11}));
+    EXPECT_EQ(progress.last(), (QVariantList{10, 11}));
     serial->deliver("400R?#");
     EXPECT_TRUE(serial->written.isEmpty()); // the step ratio asks for nothing
     serial->deliver("30y?#");                // the instrument goes on by itself
