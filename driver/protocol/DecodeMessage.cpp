@@ -83,27 +83,23 @@ void TQLX32::CalibrationReply(const InstrumentReply& reply)
         done = true;
         Timer1.setEnabled(true);
     };
+    // Progress of an open wizard; its step is reached at `complete`.
+    const auto progress = [&](bool open, CalibrationProgress gauge, int complete, bool& done) {
+        if (!open)
+            return;
+        emit calibrationProgress(gauge, reply.whole);
+        if (reply.whole >= complete)
+            stepReached(done);
+    };
     switch (reply.kind) {
     case ReplyKind::ProbeCalibration:
-        if (AutoCalibrate) {
-            emit calibrationProgress(CalibrationProgress::Probe, reply.whole);
-            if (reply.whole >= 500)
-                stepReached(ProbeCalibrationDone);
-        }
+        progress(AutoCalibrate != nullptr, CalibrationProgress::Probe, 500, ProbeCalibrationDone);
         break;
     case ReplyKind::ScaleStepD:
-        if (ScaleCalibrate) {
-            emit calibrationProgress(CalibrationProgress::ScaleStage1, reply.whole);
-            if (reply.whole >= 7)
-                stepReached(ScaleStepDDone);
-        }
+        progress(ScaleCalibrate != nullptr, CalibrationProgress::ScaleStage1, 7, ScaleStepDDone);
         break;
     case ReplyKind::ScaleStepE:
-        if (ScaleCalibrate) {
-            emit calibrationProgress(CalibrationProgress::ScaleStage2, reply.whole);
-            if (reply.whole >= 50)
-                stepReached(ScaleStepEDone);
-        }
+        progress(ScaleCalibrate != nullptr, CalibrationProgress::ScaleStage2, 50, ScaleStepEDone);
         break;
     case ReplyKind::EfmStepK:
         if (EfmCalibrationOpened)

@@ -15,16 +15,23 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// Past the leading blanks and the sign, as atol and strtod read them.
+const char* skipBlanksAndSign(const char* p, bool& negative)
+{
+    while (isBlank(*p))
+        ++p;
+    negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    return p;
+}
+
 } // namespace
 
 int integerValue(const char* text)
 {
-    const char* p = text;
-    while (isBlank(*p))
-        ++p;
     bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
+    const char* p = skipBlanksAndSign(text, negative);
     long long value = 0;
     while (*p >= '0' && *p <= '9') {
         if (value < LLONG_MAX / 100)
@@ -47,12 +54,8 @@ int integerValue(const QString& text)
 
 double realValue(const char* text)
 {
-    const char* p = text;
-    while (isBlank(*p))
-        ++p;
     bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
+    const char* p = skipBlanksAndSign(text, negative);
     if (!((*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9')))
         return 0.0; // no number here (also no "inf" or "nan")
     double value = 0.0;

@@ -101,28 +101,25 @@ void TQLX32::Timer1Timer()
         Ver7Panel.visible = true;
         ShutDown.visible = true;
     }
-    if (ProbeCalibrationDone) {
-        ProbeCalibrationDone = false;
-        emit calibrationStepReached(CalibrationStep::ProbeCalibrated);
-    }
-    if (ScaleStepEDone) {
-        ScaleStepEDone = false;
-        SendCommand("?V");
-        emit calibrationStepReached(CalibrationStep::ScaleStage2Done);
-    }
-    if (ScaleStepDDone) {
-        ScaleStepDDone = false;
-        emit calibrationStepReached(CalibrationStep::ScaleStage1Done);
-    }
-    if (EfmStepKDone) {
-        SendCommand("o");
-        EfmStepKDone = false;
-        emit calibrationStepReached(CalibrationStep::EfmFirstDone);
-    }
-    if (EfmStepWDone) {
-        EfmStepWDone = false;
-        SendCommand("o");
-        emit calibrationStepReached(CalibrationStep::EfmSecondDone);
+    // The calibration steps the decoder left, in this order: the scale's
+    // second stage before its first, so that when both are left the first
+    // stage's page is the one shown.
+    struct StepLeft {
+        bool& done;
+        const char* command; // sent when the step is taken, or none
+        CalibrationStep step;
+    };
+    for (const StepLeft& s : {StepLeft{ProbeCalibrationDone, nullptr, CalibrationStep::ProbeCalibrated},
+                              StepLeft{ScaleStepEDone, "?V", CalibrationStep::ScaleStage2Done},
+                              StepLeft{ScaleStepDDone, nullptr, CalibrationStep::ScaleStage1Done},
+                              StepLeft{EfmStepKDone, "o", CalibrationStep::EfmFirstDone},
+                              StepLeft{EfmStepWDone, "o", CalibrationStep::EfmSecondDone}}) {
+        if (!s.done)
+            continue;
+        s.done = false;
+        if (s.command)
+            SendCommand(s.command);
+        emit calibrationStepReached(s.step);
     }
     if (ShowLoginLine) {
         ShowLoginLine = false;
