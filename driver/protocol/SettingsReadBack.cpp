@@ -37,12 +37,51 @@ int wholePart(double value)
     return int(t);
 }
 
+struct VersionNumbers {
+    bool plain = false; // anything but a plain decimal number identifies no model
+    int generation = 0;
+    int model = 0;
+};
+
+// The generation before the point; the model after it (generation 6 skips
+// the first digit after the point; generations not listed read the whole text).
+VersionNumbers versionNumbers(const char* value)
+{
+    VersionNumbers v;
+    v.plain = isPlainDecimal(value);
+    if (!v.plain)
+        return v;
+    v.generation = wholePart(realValue(value));
+    const char* point = std::strchr(value, '.');
+    const char* modelText = value;
+    switch (v.generation) {
+    case 4: case 5: case 7: case 8: case 9:
+        modelText = point ? point + 1 : "";
+        break;
+    case 6:
+        modelText = point && point[1] ? point + 2 : "";
+        break;
+    default: break;
+    }
+    v.model = integerValue(modelText);
+    return v;
+}
+
 } // namespace
 
 void TQLX32::DecodeSettingsReply(char letter, const char* value)
 {
+    if (!TakeSetting(letter, value))
+        return; // the reply to "?I" and unknown letters change nothing
+    // The ratios, the version and the scale's values ask for nothing: the
+    // instrument goes on by itself, or the read has ended.
+    if (!QByteArrayView("RVwde").contains(letter))
+        SendNextRequest();
+}
+
+bool TQLX32::TakeSetting(char letter, const char* value)
+{
     const QString asReceived = QString::fromLatin1(value);
-    bool next = true;
     switch (letter) {
     case 'E':
         Settings.calibrationWeight = integerValue(value);
@@ -77,38 +116,26 @@ void TQLX32::DecodeSettingsReply(char letter, const char* value)
     case 'R':
         Settings.stepRatio = realValue(value);
         stepratio.text = asReceived;
-        next = false;
         break;
     case 'y': ReverseSpeed.text = settingText(Settings.reverseSpeed = ReverseScroll.setPosition(integerValue(value))); break;
-    case 'V':
-        VersionStep(value);
-        next = false;
-        break;
+    case 'V': VersionStep(value); break;
     case 'w': {
         const double v = realValue(value);
         if (v > 0)
             WeightRatio.text = formatFixed(v * 1e-9, 10, 8);
-        next = false;
         break;
     }
-    case 'd':
-        Sensitivity.text = settingText(Settings.sensitivity = integerValue(value));
-        next = false;
-        break;
-    case 'e':
-        ResetThreshold.text = settingText(Settings.resetThreshold = integerValue(value));
-        next = false;
-        break;
+    case 'd': Sensitivity.text = settingText(Settings.sensitivity = integerValue(value)); break;
+    case 'e': ResetThreshold.text = settingText(Settings.resetThreshold = integerValue(value)); break;
     case 'i': {
         const int v = integerValue(value);
         UpDown1.setPosition(v);
         ReverseInc.text = settingText(Settings.reverseIncrement = v);
         break;
     }
-    default: return; // the reply to "?I" and unknown letters change nothing
+    default: return false;
     }
-    if (next)
-        SendNextRequest();
+    return true;
 }
 
 void TQLX32::VersionStep(const char* value)
@@ -116,24 +143,11 @@ void TQLX32::VersionStep(const char* value)
     Gauge1.visible = false;
     LinkWatch = false;
 
-    // Anything but a plain decimal number identifies no model.
-    const bool plain = isPlainDecimal(value);
-    InstrumentGeneration = plain ? wholePart(realValue(value)) : 0;
+    const VersionNumbers version = versionNumbers(value);
+    InstrumentGeneration = version.generation;
+    ModelNumber = version.model;
     ScaleGroup.visible = false;
     ScaleGroup.enabled = false;
-
-    const char* point = std::strchr(value, '.');
-    const char* modelText = value;
-    switch (InstrumentGeneration) {
-    case 4: case 5: case 7: case 8: case 9:
-        modelText = point ? point + 1 : "";
-        break;
-    case 6:
-        modelText = point && point[1] ? point + 2 : "";
-        break;
-    default: break;
-    }
-    ModelNumber = plain ? integerValue(modelText) : 0;
 
     ShowGraph.enabled = true;
     Calibrate.enabled = true;
@@ -146,7 +160,7 @@ void TQLX32::VersionStep(const char* value)
     MeasureSpeedScroll.enabled = true;
     MeasureDistanceScroll.enabled = true;
 
-    const ModelInfo model = plain ? identifyModel(InstrumentGeneration, ModelNumber) : ModelInfo{};
+    const ModelInfo model = version.plain ? identifyModel(InstrumentGeneration, ModelNumber) : ModelInfo{};
     if (model.listed)
         VersionText = QStringLiteral("QLX version: %1.%2%3").arg(InstrumentGeneration).arg(ModelNumber).arg(model.name);
 

@@ -346,6 +346,8 @@ private:
     void BusyReply();
     void BusyMessage(const QString& text);
     void StartupErrorReply();
+    // Fills the setting's value and display; false for a letter it does not know.
+    bool TakeSetting(char letter, const char* value);
     void VersionStep(const char* value);
     // The graph state given at construction shows each finished reading.
     void SubscribeGraph();
