@@ -140,6 +140,17 @@ QWidget* SetupDialog::buildSettingsPanel()
     grid->setVerticalSpacing(3);
     grid->setColumnMinimumWidth(2, 17);
 
+    int row = addChangeableRows(grid, 0);
+    auto* rule = new QFrame;
+    rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+    grid->addWidget(rule, row++, 0, 1, 4);
+    row = addShownOnlyRows(grid, row);
+    grid->addWidget(buildScaleGroup(), row++, 0, 1, 4);
+    return panel;
+}
+
+int SetupDialog::addChangeableRows(QGridLayout* grid, int row)
+{
     struct Changeable {
         const char* caption;
         const char* display;
@@ -163,7 +174,6 @@ QWidget* SetupDialog::buildSettingsPanel()
         {"Reverse Increment", "ReverseInc", &TQLX32::ReverseInc, "UpDown1", &TQLX32::UpDown1, &TQLX32::UpDown1Click,
          "mm"},
     };
-    int row = 0;
     for (const Changeable& c : changeable) {
         addValueRow(grid, row, QString::fromLatin1(c.caption), QString::fromLatin1(c.display), driver_.*c.text,
                     QString::fromLatin1(c.unit), true);
@@ -180,11 +190,11 @@ QWidget* SetupDialog::buildSettingsPanel()
         if (QLayoutItem* item = grid->itemAtPosition(row - 1, column))
             ver7Widgets_.append(item->widget());
     }
+    return row;
+}
 
-    auto* rule = new QFrame;
-    rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    grid->addWidget(rule, row++, 0, 1, 4);
-
+int SetupDialog::addShownOnlyRows(QGridLayout* grid, int row)
+{
     struct ShownOnly {
         const char* caption;
         const char* display;
@@ -203,7 +213,11 @@ QWidget* SetupDialog::buildSettingsPanel()
     for (const ShownOnly& s : shownOnly)
         addValueRow(grid, row++, QString::fromLatin1(s.caption), QString::fromLatin1(s.display), driver_.*s.text,
                     QString::fromLatin1(s.unit), false);
+    return row;
+}
 
+QGroupBox* SetupDialog::buildScaleGroup()
+{
     ScaleGroup = new QGroupBox(QStringLiteral("Scale"));
     ScaleGroup->setObjectName(QStringLiteral("ScaleGroup"));
     auto* scale = new QGridLayout(ScaleGroup);
@@ -239,8 +253,7 @@ QWidget* SetupDialog::buildSettingsPanel()
     QSizePolicy keep = ScaleGroup->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
     ScaleGroup->setSizePolicy(keep);
-    grid->addWidget(ScaleGroup, row++, 0, 1, 4);
-    return panel;
+    return ScaleGroup;
 }
 
 FlatButton* SetupDialog::button(const QString& name, const TextControl& state, std::function<void()> click)

@@ -49,6 +49,10 @@ private:
     };
 
     QWidget* buildSettingsPanel();
+    // The rows of the settings panel from `row` on; each returns the next free row.
+    int addChangeableRows(QGridLayout* grid, int row);
+    int addShownOnlyRows(QGridLayout* grid, int row);
+    QGroupBox* buildScaleGroup();
     QWidget* buildButtonPanel();
     QWidget* buildFoot();
     QLabel* addValueRow(QGridLayout* grid, int row, const QString& caption, const QString& name,
