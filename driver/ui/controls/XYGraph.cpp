@@ -195,19 +195,23 @@ void XYGraph::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Base));
-
     const Limits range = limits();
-    const QRectF area = plotArea(range);
-    const auto toX = [&](double x) { return area.left() + (x - range.xMin) / (range.xMax - range.xMin) * area.width(); };
-    const auto toY = [&](double y) { return area.bottom() - (y - range.yMin) / (range.yMax - range.yMin) * area.height(); };
+    const Mapping map{range, plotArea(range)};
+    drawGrid(painter, map);
+    drawAxes(painter, map.area);
+    drawPlots(painter, map);
+    drawCursor(painter, map);
+}
 
+// Grid, ticks and labels.
+void XYGraph::drawGrid(QPainter& painter, const Mapping& map) const
+{
+    const QRectF& area = map.area;
     const QFontMetricsF metrics(font());
     QColor gridColor = axesColor_;
     gridColor.setAlpha(40);
-
-    // Grid, ticks and labels.
-    for (double value : ticks(range.xMin, range.xMax, area.width() / MinimumTickSpacing)) {
-        const double x = std::round(toX(value)) + 0.5;
+    for (double value : ticks(map.range.xMin, map.range.xMax, area.width() / MinimumTickSpacing)) {
+        const double x = std::round(map.x(value)) + 0.5;
         painter.setPen(QPen(gridColor, 1.0, Qt::DotLine));
         painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
         painter.setPen(axesColor_);
@@ -218,8 +222,8 @@ void XYGraph::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(x - textWidth / 2.0 - 2.0, area.bottom() + 5.0, textWidth + 4.0, metrics.height()),
                          Qt::AlignCenter, text);
     }
-    for (double value : ticks(range.yMin, range.yMax, area.height() / (MinimumTickSpacing * 0.6))) {
-        const double y = std::round(toY(value)) + 0.5;
+    for (double value : ticks(map.range.yMin, map.range.yMax, area.height() / (MinimumTickSpacing * 0.6))) {
+        const double y = std::round(map.y(value)) + 0.5;
         painter.setPen(QPen(gridColor, 1.0, Qt::DotLine));
         painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
         painter.setPen(axesColor_);
@@ -228,16 +232,22 @@ void XYGraph::paintEvent(QPaintEvent*)
         painter.drawText(QRectF(0.0, y - metrics.height() / 2.0, area.left() - 7.0, metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, axisLabel(value));
     }
+}
 
-    // Axes along the left and bottom of the plot area.
+// Axes along the left and bottom of the plot area.
+void XYGraph::drawAxes(QPainter& painter, const QRectF& area) const
+{
     painter.setPen(QPen(axesColor_, 1.0));
     const double axisLeft = std::round(area.left()) + 0.5;
     const double axisBottom = std::round(area.bottom()) + 0.5;
     painter.drawLine(QPointF(axisLeft, area.top()), QPointF(axisLeft, axisBottom));
     painter.drawLine(QPointF(axisLeft, axisBottom), QPointF(area.right(), axisBottom));
+}
 
+void XYGraph::drawPlots(QPainter& painter, const Mapping& map) const
+{
     painter.save();
-    painter.setClipRect(area.adjusted(0.0, -1.0, 1.0, 1.0));
+    painter.setClipRect(map.area.adjusted(0.0, -1.0, 1.0, 1.0));
     painter.setRenderHint(QPainter::Antialiasing);
     for (const PlotData& data : plots_) {
         QPainterPath path;
@@ -247,7 +257,7 @@ void XYGraph::paintEvent(QPaintEvent*)
                 drawing = false;
                 continue;
             }
-            const QPointF point(toX(data.x[i]), toY(data.y[i]));
+            const QPointF point(map.x(data.x[i]), map.y(data.y[i]));
             drawing ? path.lineTo(point) : path.moveTo(point);
             drawing = true;
         }
@@ -257,15 +267,18 @@ void XYGraph::paintEvent(QPaintEvent*)
         painter.strokePath(path, pen);
     }
     painter.restore();
+}
 
-    // The cursor line at its point of the first plot.
-    if (!plots_.empty() && cursorIndex_ >= 0 && cursorIndex_ < int(plots_.front().x.size())) {
-        const double value = plots_.front().x[std::size_t(cursorIndex_)];
-        if (std::isfinite(value) && value >= range.xMin && value <= range.xMax) {
-            const double x = std::round(toX(value)) + 0.5;
-            painter.setPen(QPen(cursorColor_, 1.0));
-            painter.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
-        }
+// The cursor line at its point of the first plot.
+void XYGraph::drawCursor(QPainter& painter, const Mapping& map) const
+{
+    if (plots_.empty() || cursorIndex_ < 0 || cursorIndex_ >= int(plots_.front().x.size()))
+        return;
+    const double value = plots_.front().x[std::size_t(cursorIndex_)];
+    if (std::isfinite(value) && value >= map.range.xMin && value <= map.range.xMax) {
+        const double x = std::round(map.x(value)) + 0.5;
+        painter.setPen(QPen(cursorColor_, 1.0));
+        painter.drawLine(QPointF(x, map.area.top()), QPointF(x, map.area.bottom()));
     }
 }
 

@@ -61,8 +61,20 @@ private:
         QColor color;
     };
 
+    // Graph values to pixels of the plot area.
+    struct Mapping {
+        Limits range;
+        QRectF area;
+        double x(double value) const { return area.left() + (value - range.xMin) / (range.xMax - range.xMin) * area.width(); }
+        double y(double value) const { return area.bottom() - (value - range.yMin) / (range.yMax - range.yMin) * area.height(); }
+    };
+
     QRectF plotArea(const Limits& limits) const;
     QString axisLabel(double value) const;
+    void drawGrid(QPainter& painter, const Mapping& map) const;
+    void drawAxes(QPainter& painter, const QRectF& area) const;
+    void drawPlots(QPainter& painter, const Mapping& map) const;
+    void drawCursor(QPainter& painter, const Mapping& map) const;
 
     std::vector<PlotData> plots_;
     Limits fixed_;
