@@ -6,7 +6,7 @@
 #include "common/MessageSeam.h"
 #include "driver/settings/SettingRules.h"
 
-#include <cmath>
+#include <algorithm>
 #include <functional>
 
 namespace qlx::driver {

@@ -93,8 +93,9 @@ TEST(MeasureDistance, WholeMillimetresAndTenthsAsShown)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(driver::wholeMeasureDistance(c.millimetres), c.whole) << c.millimetres.value_or(-1);
-        if (c.millimetres)
+        if (c.millimetres) {
             EXPECT_EQ(driver::measureDistanceTenths(*c.millimetres), c.tenths) << *c.millimetres;
+        }
     }
 }
 
