@@ -26,7 +26,7 @@ void TQLX32::ApplyReply(const InstrumentReply& reply)
     case ReplyKind::LinkSilent: StatusLampGreen = false; break;
     case ReplyKind::Setting:
         SilentCount = 0;
-        DecodeSettingsReply(reply.settingLetter, reply.text.constData());
+        DecodeSettingsReply(reply.settingLetter, reply.text());
         TickCount = 5;
         break;
     case ReplyKind::Login: LoginReply(reply.loginAccepted); break;

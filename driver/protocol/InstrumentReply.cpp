@@ -2,6 +2,7 @@
 
 #include "driver/protocol/NumberText.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qlx::driver {
@@ -39,11 +40,14 @@ ReplyKind operationKind(char code)
     }
 }
 
-// The characters before the first NUL of the first `length` bytes.
-QByteArray textBefore(const char* message, int length)
+// The characters before the first NUL of the first `length` bytes, NUL-terminated.
+void copyTextBefore(const char* message, int length, std::array<char, MessageFramer::Capacity + 1>& text)
 {
-    const void* nul = std::memchr(message, '\0', std::size_t(length));
-    return QByteArray(message, nul ? int(static_cast<const char*>(nul) - message) : length);
+    const std::size_t room = std::min(std::size_t(length), text.size() - 1);
+    const void* nul = std::memchr(message, '\0', room);
+    const std::size_t n = nul ? std::size_t(static_cast<const char*>(nul) - message) : room;
+    std::memcpy(text.data(), message, n);
+    text[n] = '\0';
 }
 
 QString checkReadingOf(const char* message, int length)
@@ -75,13 +79,13 @@ InstrumentReply parseReply(const char* message, int length)
         // "?#" names no setting: it still counts as a settings reply.
         if (length >= 3)
             reply.settingLetter = message[length - 3];
-        reply.text = textBefore(message, length >= 3 ? length - 3 : length);
+        copyTextBefore(message, length >= 3 ? length - 3 : length, reply.textBuffer);
         return reply;
     }
 
     reply.kind = operationKind(code);
-    reply.text = textBefore(message, length);
-    const char* text = reply.text.constData();
+    copyTextBefore(message, length, reply.textBuffer);
+    const char* text = reply.text();
     reply.whole = integerValue(text);
     reply.value = realValue(text);
     switch (reply.kind) {

@@ -3,8 +3,10 @@
 // numbers and texts it carries. Reading a message decides nothing and sends
 // nothing; TQLX32::ApplyReply acts on the result.
 
-#include <QByteArray>
+#include "driver/link/MessageFramer.h"
+
 #include <QString>
+#include <array>
 
 namespace qlx::driver {
 
@@ -44,8 +46,11 @@ enum class ReplyKind {
 struct InstrumentReply {
     ReplyKind kind = ReplyKind::None;
     // The text as the decoder reads it: the message's characters up to its
-    // first NUL; for a settings reply only those before the letter.
-    QByteArray text;
+    // first NUL (at most a framed message's capacity); for a settings reply
+    // only those before the letter. Held in place, so that reading a sample
+    // allocates nothing.
+    std::array<char, MessageFramer::Capacity + 1> textBuffer{};
+    const char* text() const { return textBuffer.data(); }
     char settingLetter = '\0'; // of a settings reply; '\0' for "?#"
     int whole = 0;             // the text read as a whole number
     double value = 0.0;        // the text read as a decimal number (a sample's force)

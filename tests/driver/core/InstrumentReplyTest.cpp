@@ -57,7 +57,7 @@ TEST(InstrumentReply, KindsAndTheirNumbers)
         SCOPED_TRACE(c.message.toStdString());
         const InstrumentReply r = parse(c.message);
         EXPECT_EQ(r.kind, c.kind);
-        EXPECT_EQ(r.text, c.text);
+        EXPECT_EQ(QByteArray(r.text()), c.text);
         EXPECT_EQ(r.whole, c.whole);
         EXPECT_DOUBLE_EQ(r.value, c.value);
     }
@@ -82,7 +82,7 @@ TEST(InstrumentReply, SettingsRepliesNameTheirLetterAndValue)
         const InstrumentReply r = parse(c.message);
         EXPECT_EQ(r.kind, ReplyKind::Setting);
         EXPECT_EQ(r.settingLetter, c.letter);
-        EXPECT_EQ(r.text, c.value);
+        EXPECT_EQ(QByteArray(r.text()), c.value);
     }
 }
 
@@ -126,4 +126,14 @@ TEST(InstrumentReply, StatusLoginSampleAndCheckReading)
     };
     for (const auto& [message, reading] : readings)
         EXPECT_EQ(parse(message).checkReading, reading) << message.constData();
+}
+
+TEST(InstrumentReply, AMessageLongerThanAFramedOneIsReadUpToTheCapacity)
+{
+    // The framer never hands on more; a direct caller may.
+    const QByteArray message = QByteArray(MessageFramer::Capacity + 100, '7') + "Q#";
+    const InstrumentReply r = parse(message);
+    EXPECT_EQ(r.kind, ReplyKind::SaveProgress);
+    EXPECT_EQ(QByteArray(r.text()).size(), MessageFramer::Capacity);
+    EXPECT_EQ(r.whole, 2147483647);
 }
