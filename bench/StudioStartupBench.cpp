@@ -1,8 +1,8 @@
 // The workbench's start-up as the user waits for it: from starting the
 // QLXStudio program to its main window shown, with qlx-sim attached (the
 // driver logs in on its terminal during start-up). The window is taken as
-// shown when the program's unattended run has pictured it, which it does
-// right after the first show (its series has no fruit to measure).
+// shown when the program's unattended run says so on its error channel,
+// which it does right after the first show.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -75,10 +74,16 @@ void BM_StartupToMainWindow(benchmark::State& state)
         studio.setProcessEnvironment(environment);
         QElapsedTimer clock;
         clock.start();
+        studio.setReadChannel(QProcess::StandardError);
         studio.start(QStringLiteral(QLXSTUDIO_PATH), {QStringLiteral("--unattended-series"), results});
-        while (!QFile::exists(results + "/main-window.png") && clock.elapsed() < 20000)
-            QThread::usleep(500);
+        QByteArray said;
+        while (!said.contains("window is shown") && clock.elapsed() < 20000 && studio.waitForReadyRead(20000))
+            said += studio.readAllStandardError();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!said.contains("window is shown")) {
+            state.SkipWithError("the workbench did not show its window");
+            break;
+        }
         studio.waitForFinished(20000);
     }
     sim.kill();

@@ -17,6 +17,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace qlx::studio::ui {
 namespace {
 
@@ -38,6 +40,7 @@ void UnattendedSeries::start()
     // The save dialog is answered through its widgets, which a desktop's
     // own dialog would not have.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    FWindow.installEventFilter(this);
     auto* poll = new QTimer(this);
     FWaited.start();
     connect(poll, &QTimer::timeout, this, [this, poll] {
@@ -47,6 +50,20 @@ void UnattendedSeries::start()
         run();
     });
     poll->start(50);
+}
+
+bool UnattendedSeries::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    // Nobody sees the window: the terminal says where the run stands once
+    // the window has been painted for the first time.
+    if (AWatched == &FWindow && AEvent->type() == QEvent::Paint) {
+        FWindow.removeEventFilter(this);
+        QTimer::singleShot(0, this, [] {
+            std::fputs("The workbench's window is shown; the series starts when the instrument answers.\n", stderr);
+            std::fflush(stderr);
+        });
+    }
+    return false;
 }
 
 bool UnattendedSeries::ready() const

@@ -7,6 +7,7 @@
 // (QLX_MESSAGE_LOG answers the questions on the way).
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QString>
 
@@ -31,6 +32,9 @@ public:
     void start();
     // The series ended with every fruit measured and all three files written.
     bool succeeded() const { return FSucceeded; }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     bool ready() const;
