@@ -23,7 +23,7 @@ scripts/make-config-record.py "$work/config" "$pty"
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$work}" # the driver's offscreen windows ask for it
 status=0
 QLX_SERIAL_PORTS="$pty" QLX_MESSAGE_LOG="$work/messages.jsonl" \
-  "$bin/qlx-measure" "$PWD/build/default/driver/api/libqlx_dll.so" "$work/config" || status=$?
+  "$bin/qlx-measure" "$work/config" || status=$?
 if [ -s "$work/messages.jsonl" ]; then
   echo "Messages of the driver:" >&2
   cat "$work/messages.jsonl" >&2

@@ -1,5 +1,7 @@
 #include "driver/link/HidApiLink.h"
 
+#include "driver/link/DeviceAccess.h"
+
 #include <hidapi.h>
 
 #include <QMetaObject>
@@ -30,6 +32,8 @@ bool HidApiLink::findInstrument()
         if (d->product_string && std::wcscmp(d->product_string, L"QLX") == 0) {
             found = true;
             device_ = hid_open_path(d->path); // a failure is swallowed: USB mode all the same
+            const QString path = QString::fromLocal8Bit(d->path);
+            deniedDevice_ = !device_ && deviceAccessDenied(path) ? path : QString();
             break;
         }
     }

@@ -18,6 +18,7 @@ public:
 
     bool findInstrument() override;
     bool hasDevice() const override;
+    QString deniedDevice() const override { return deniedDevice_; }
     HidCapabilities capabilities() const override;
     void sendString(const QByteArray& text) override;
 
@@ -28,6 +29,7 @@ private:
 
     QObject receiver_; // lives on the driver's thread; reports are queued to it
     hid_device_* device_ = nullptr;
+    QString deniedDevice_;
     HidCapabilities capabilities_;
     std::atomic<bool> stopping_{false};
     std::thread reader_;

@@ -1,5 +1,7 @@
 #include "driver/link/QtSerialLink.h"
 
+#include "driver/link/DeviceAccess.h"
+
 #include <QSerialPortInfo>
 
 namespace qlx::driver {
@@ -44,8 +46,13 @@ bool QtSerialLink::open(const QString& deviceName)
     port_.setParity(QSerialPort::NoParity);
     port_.setStopBits(QSerialPort::OneStop);
     port_.setFlowControl(QSerialPort::NoFlowControl);
-    if (!port_.open(QIODevice::ReadWrite))
+    lastOpenDenied_ = false;
+    if (!port_.open(QIODevice::ReadWrite)) {
+        // QSerialPort reports a port locked by another program as a
+        // permission error too: the device file itself tells them apart.
+        lastOpenDenied_ = deviceAccessDenied(serialDeviceFile(deviceName));
         return false;
+    }
     // A pseudo-terminal has no modem lines: that refusal does not close the port.
     port_.setDataTerminalReady(false);
     port_.setRequestToSend(false);

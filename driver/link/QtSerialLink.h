@@ -18,9 +18,11 @@ public:
     void write(const QByteArray& bytes) override;
     qint64 read(char* data, qint64 maxSize) override;
     void discardInput() override;
+    bool lastOpenDenied() const override { return lastOpenDenied_; }
 
 private:
     QSerialPort port_;
+    bool lastOpenDenied_ = false;
 };
 
 } // namespace qlx::driver

@@ -23,6 +23,9 @@ public:
     // Reads up to maxSize pending bytes; 0 when nothing waits.
     virtual qint64 read(char* data, qint64 maxSize) = 0;
     virtual void discardInput() = 0;
+    // The last open failed because this user may not use the device (on
+    // Linux: not in the group that owns it).
+    virtual bool lastOpenDenied() const { return false; }
 
     // Called on the driver's thread when bytes wait to be read.
     std::function<void()> onReadyRead;
@@ -48,6 +51,9 @@ public:
     // activates it; an activation error is swallowed. True when it was found.
     virtual bool findInstrument() = 0;
     virtual bool hasDevice() const = 0;
+    // The instrument's device file when it was found but this user may not
+    // open it (no udev rule grants access); empty otherwise.
+    virtual QString deniedDevice() const { return {}; }
     virtual HidCapabilities capabilities() const = 0;
     // Hands one command text to the device as an output report.
     virtual void sendString(const QByteArray& text) = 0;

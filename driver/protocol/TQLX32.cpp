@@ -1,9 +1,11 @@
 #include "driver/protocol/TQLX32.h"
 
 #include "common/MessageSeam.h"
+#include "driver/link/DeviceAccess.h"
 #include "driver/link/HidApiLink.h"
 #include "driver/link/QtSerialLink.h"
 #include "driver/link/SerialPortNames.h"
+#include "driver/protocol/AccessMessages.h"
 #include "driver/state/TForm2.h"
 
 
@@ -117,6 +119,8 @@ void TQLX32::OpenStoredPort()
     showMessage("Serial port not available",
                 "QLX interface could not connect to the current selected serial port.\n"
                 "Choose an available port under 'SETUP'");
+    if (listed && transports_.serial->lastOpenDenied())
+        showSerialAccessDenied(stored, currentUserName());
 }
 
 bool TQLX32::OpenSerialDevice(const QString& portName)
@@ -138,6 +142,8 @@ bool TQLX32::FindHidInstrument()
     const bool found = transports_.hid->findInstrument();
     if (found)
         UpdateTreeInfo();
+    if (const QString denied = transports_.hid->deniedDevice(); found && !denied.isEmpty())
+        showUsbAccessDenied(denied);
     UsbMode = found;
     StatusBar1.panels[3] = found ? QStringLiteral("USB") : QStringLiteral("RS232");
     return found;
@@ -170,6 +176,8 @@ void TQLX32::ComboBoxDeviceNameChange()
     if (!samePortOpen) {
         DeviceName = device;
         serialOpen_ = transports_.serial->open(DeviceName);
+        if (!serialOpen_ && transports_.serial->lastOpenDenied())
+            showSerialAccessDenied(picked, currentUserName());
     }
     WriteToPort(SerialLogin);
     ResetReceiveState();

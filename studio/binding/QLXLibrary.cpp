@@ -60,8 +60,13 @@ const std::array<const char*, 22> QLXFunctionNames = [] {
 
 void TQLXLibrary::Load()
 {
-    const QString ownFolder = QCoreApplication::applicationDirPath() + u'/' + QLXLibraryFileName();
-    LoadFrom(QFileInfo::exists(ownFolder) ? ownFolder : QLXLibraryFileName());
+    for (const QString& location : QLXLibraryLocations(QCoreApplication::applicationDirPath())) {
+        if (QFileInfo::exists(location)) {
+            LoadFrom(location);
+            return;
+        }
+    }
+    LoadFrom(QLXLibrarySearchName());
 }
 
 void TQLXLibrary::LoadFrom(const QString& AFilePath)

@@ -8,6 +8,7 @@
 
 #include <QLibrary>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 
@@ -49,8 +50,16 @@ struct TQLXFunctions {
 // The 22 exported names, in the order they are resolved.
 extern const std::array<const char*, 22> QLXFunctionNames;
 
-// "libqlx_dll.so" on Linux, "qlx_dll.dll" on Windows.
+// "libqlx_dll.so" on Linux, "qlx_dll.dll" on Windows: the name messages tell.
 QString QLXLibraryFileName();
+// The library files the program tries, in order: its own folder (a build, a
+// Windows installation), then the library folder of the installation it
+// belongs to (on Linux the runtime name with its major version,
+// libqlx_dll.so.1, which is what a runtime package holds).
+QStringList QLXLibraryLocations(const QString& AProgramFolder);
+// The name the platform's library search is asked for when no location holds
+// the library (an installed system's runtime name on Linux).
+QString QLXLibrarySearchName();
 
 class TQLXLibrary {
 public:
@@ -58,8 +67,8 @@ public:
     TQLXLibrary(const TQLXLibrary&) = delete;
     TQLXLibrary& operator=(const TQLXLibrary&) = delete;
 
-    // The library file in the program's own folder first, else by its bare
-    // name through the platform's library search.
+    // The first of QLXLibraryLocations that exists, else QLXLibrarySearchName
+    // through the platform's library search.
     void Load();
     // The given file (tests, a program pointed at another build).
     void LoadFrom(const QString& AFilePath);

@@ -72,6 +72,10 @@ Options parseOptions(const std::vector<std::string>& arguments)
             options.help = true;
             continue;
         }
+        if (argument == "--version") {
+            options.version = true;
+            continue;
+        }
         if (argument.rfind("--", 0) != 0) {
             if (argument.find('=') == std::string::npos || argument.front() == '=')
                 throw OptionError("a parameter line is KEY=VALUE, not \"" + argument + "\"");
@@ -141,6 +145,8 @@ std::string helpText()
            "                     connection for all of them)\n"
            "  --line-end crlf|lf|cr  line breaks of the parameter answer (crlf)\n"
            "  --keep DIR         keep a copy of every transfer file in DIR\n"
+           "  -h, --help         show this text and end\n"
+           "  --version          show the version and end\n"
            "\n"
            "Faults (--fault NAME, repeatable):\n"
            "  silent             never announce\n"

@@ -34,6 +34,7 @@ struct Options {
     bool reconnect = false; // a new connection for each announcement
     Faults faults;
     bool help = false;
+    bool version = false;
 };
 
 struct OptionError : std::invalid_argument {

@@ -22,6 +22,10 @@ int main(int argc, char** argv)
         std::cout << helpText();
         return 0;
     }
+    if (options.version) {
+        std::cout << "lumora-sim " QLX_VERSION "\n";
+        return 0;
+    }
     try {
         const sigset_t waitMask = qlx::tools::catchStopSignals();
         const std::string folder = openExchangeFolder(options.folder);

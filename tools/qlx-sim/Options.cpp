@@ -55,6 +55,10 @@ Options parseOptions(const std::vector<std::string>& arguments)
             options.help = true;
             continue;
         }
+        if (argument == "--version") {
+            options.version = true;
+            continue;
+        }
         if (argument.rfind("--", 0) != 0)
             throw OptionError("unexpected argument \"" + argument + "\"");
         std::string name = argument.substr(2);
@@ -157,6 +161,8 @@ std::string helpText()
         "  --transcript PATH     write every byte in and out with time stamps\n"
         "  --keep-serving        \"ou\" logs the PC out; the instrument waits for the\n"
         "                        next login instead of ending\n"
+        "  -h, --help            show this text and end\n"
+        "  --version             show the version and end\n"
         "\n"
         "Open points of the protocol:\n"
         "  --after-r y|V|none    after the step-ratio reply \"R\" send the reverse-speed\n"

@@ -24,6 +24,7 @@ struct Options {
     std::string controlPath;
     std::string transcriptPath;
     bool help = false;
+    bool version = false;
 };
 
 struct OptionError : std::invalid_argument {

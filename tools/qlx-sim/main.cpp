@@ -40,6 +40,10 @@ int main(int argc, char** argv)
         std::cout << helpText();
         return 0;
     }
+    if (options.version) {
+        std::cout << "qlx-sim " QLX_VERSION "\n";
+        return 0;
+    }
     try {
         const sigset_t waitMask = qlx::tools::catchStopSignals();
         Instrument instrument(options.settings, options.behaviour, options.faults, fruitSource(options),

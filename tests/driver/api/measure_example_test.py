@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The C example qlx-measure measures a simulated fruit and prints its curve.
 
-    measure_example_test.py QLX_MEASURE LIBRARY QLX_SIM
+    measure_example_test.py QLX_MEASURE QLX_SIM
 """
 import os
 import subprocess
@@ -13,13 +13,13 @@ from sim_support import Simulator, write_record  # noqa: E402
 
 
 def main():
-    program, library, sim_path = sys.argv[1:4]
+    program, sim_path = sys.argv[1:3]
     work = tempfile.mkdtemp()
     sim = Simulator(sim_path, ["--fruit", "pear", "--seed", "4"])
     try:
         write_record(work, sim.pty)
         env = dict(os.environ, QLX_SERIAL_PORTS=sim.pty, QLX_MESSAGE_LOG=os.path.join(work, "m.jsonl"))
-        run = subprocess.run([program, library, work, "20"], env=env, capture_output=True, text=True, timeout=60)
+        run = subprocess.run([program, work, "20"], env=env, capture_output=True, text=True, timeout=60)
     finally:
         sim.stop()
     lines = run.stdout.splitlines()

@@ -12,6 +12,7 @@ class FakeSerialLink final : public driver::ISerialLink {
 public:
     QStringList ports{"ttyS0", "ttyUSB0"};
     QSet<QString> unopenable;
+    QSet<QString> refused; // unopenable because this user may not use them
     QByteArrayList written;
     QStringList opened; // device names in the order they were opened
     bool portOpen = false;
@@ -20,7 +21,8 @@ public:
     QStringList systemPorts() const override { return ports; }
     bool open(const QString& deviceName) override
     {
-        if (unopenable.contains(deviceName))
+        denied = refused.contains(deviceName);
+        if (denied || unopenable.contains(deviceName))
             return false;
         opened.append(deviceName);
         portOpen = true;
@@ -37,6 +39,8 @@ public:
         return n;
     }
     void discardInput() override { input.clear(); }
+    bool lastOpenDenied() const override { return denied; }
+    bool denied = false;
 
     // Bytes arrive from the instrument in one burst.
     void deliver(const QByteArray& bytes)
@@ -56,11 +60,13 @@ public:
 class FakeHidLink final : public driver::IHidLink {
 public:
     bool present = false;
+    QString refusedDevice; // present, but this user may not open it
     driver::HidCapabilities caps;
     QByteArrayList sent;
 
     bool findInstrument() override { return present; }
-    bool hasDevice() const override { return present; }
+    bool hasDevice() const override { return present && refusedDevice.isEmpty(); }
+    QString deniedDevice() const override { return refusedDevice; }
     driver::HidCapabilities capabilities() const override { return caps; }
     void sendString(const QByteArray& text) override { sent.append(text); }
     void report(const QByteArray& bytes)

@@ -1,5 +1,9 @@
 #include "tests/driver/core/DriverFixture.h"
 
+#include "driver/link/DeviceAccess.h"
+
+#include <QFile>
+
 #include <QSignalSpy>
 
 using namespace qlx;
@@ -57,6 +61,63 @@ TEST_F(LinkTest, AListedPortInUseStaysStored)
     EXPECT_EQ(messages->count(), 1);
     EXPECT_EQ(qlx->Config.portName(), "ttyS0");
     EXPECT_FALSE(qlx->LinkOpen());
+}
+
+// A device that is there but refused to this user gets a message that names
+// the fix, after the driver's own message where it has one for the event.
+TEST_F(LinkTest, ARefusedDeviceIsToldWithItsFix)
+{
+    const QString SerialFix = "This user (%1) may not open the serial port %2.\n"
+                              "Add the user to the group \"dialout\" (as administrator: adduser %1 dialout),\n"
+                              "then log out and log in again.";
+    const QString user = driver::currentUserName();
+    struct Case {
+        const char* name;
+        QByteArray stored;                                        // the record's port, empty: none
+        std::function<void(FakeSerialLink&, FakeHidLink&)> links; // what the system refuses
+        bool pickSecondPort;                                      // the user picks ttyUSB0 in the dialog
+        QStringList captions;
+        QString lastText;
+    };
+    const Case cases[] = {
+        {"the stored port", "ttyS0", [](FakeSerialLink& s, FakeHidLink&) { s.refused.insert("ttyS0"); }, false,
+         {"Serial port not available", "Serial port access denied"}, SerialFix.arg(user, "ttyS0")},
+        {"a port picked in the dialog", "", [](FakeSerialLink& s, FakeHidLink&) { s.refused.insert("ttyUSB0"); },
+         true, {"Serial port access denied"}, SerialFix.arg(user, "ttyUSB0")},
+        {"a port in use is not refused", "ttyS0", [](FakeSerialLink& s, FakeHidLink&) { s.unopenable.insert("ttyS0"); },
+         false, {"Serial port not available"}, NotAvailableText},
+        {"the instrument on USB", "",
+         [](FakeSerialLink&, FakeHidLink& h) {
+             h.present = true;
+             h.refusedDevice = "/dev/hidraw3";
+         },
+         false, {"USB access denied"},
+         "The QLX is connected to USB, but this user may not open it (/dev/hidraw3).\n"
+         "Install the QLX driver's udev rule 70-qlx-firmness-tester.rules\n"
+         "(package libqlx-dll1), then unplug the QLX and plug it in again."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qlx.reset();
+        messages->clear();
+        QFile::remove(configPath());
+        if (!c.stored.isEmpty())
+            writeConfig(c.stored);
+        start(c.links);
+        if (c.pickSecondPort) {
+            qlx->ComboBoxDeviceName.itemIndex = 1;
+            qlx->ComboBoxDeviceNameChange();
+        }
+        QStringList captions;
+        for (const auto& shown : messages->shown())
+            captions.append(shown.caption);
+        EXPECT_EQ(captions, c.captions);
+        ASSERT_FALSE(messages->shown().empty());
+        EXPECT_EQ(messages->shown().back().text, c.lastText);
+        EXPECT_FALSE(qlx->SerialPortOpen());
+    }
+    // The refused USB instrument stays the chosen link, as one that fails to open.
+    EXPECT_TRUE(qlx->UsbMode);
 }
 
 TEST_F(LinkTest, MissingFileAndWrongVersion)

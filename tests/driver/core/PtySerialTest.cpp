@@ -1,8 +1,10 @@
 // The real serial path: QSerialPort on a pseudo-terminal, the test playing the instrument.
+#include "driver/link/QtSerialLink.h"
 #include "driver/protocol/TQLX32.h"
 #include "driver/settings/ConfigRecord.h"
 #include "driver/state/TForm2.h"
 #include "tests/support/RecordingMessagePresenter.h"
+#include "tests/support/Unprivileged.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -92,4 +95,38 @@ TEST(PtySerial, OpensTheStoredDeviceLogsInAndDecodesReplies)
     EXPECT_TRUE(awaitBytes(pty, "?M").contains("?M"));
     EXPECT_EQ(qlx.TestMass.text, "500");
     EXPECT_EQ(messages->count(), 0);
+}
+
+// The real serial link tells a port this user may not open from one that is
+// not there and from one that opens. Each check runs in a child process as a
+// normal user; its exit code is 2 when the port opened, plus 1 when it was
+// refused to the user.
+TEST(PtySerialDeathTest, APortTheUserMayNotOpenIsToldApart)
+{
+    PseudoTerminal pty;
+    ASSERT_FALSE(pty.slavePath().isEmpty());
+    const QByteArray device = pty.slavePath().toLocal8Bit();
+    struct Case {
+        const char* name;
+        mode_t mode;
+        QString port;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"refused by its mode", 0, pty.slavePath(), 1},
+        {"open to everyone", 0666, pty.slavePath(), 2},
+        {"not there", 0666, "/dev/qlx-no-such-port", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(device.constData(), c.mode), 0);
+        EXPECT_EXIT(
+            {
+                test::dropRootPrivileges();
+                driver::QtSerialLink link;
+                const bool opened = link.open(c.port);
+                std::_Exit((opened ? 2 : 0) + (link.lastOpenDenied() ? 1 : 0));
+            },
+            testing::ExitedWithCode(c.exitCode), "");
+    }
 }

@@ -1,12 +1,15 @@
 // The driver's real USB HID link, HidApiLink with its reader thread, against
 // the virtual instrument behind a stand-in for hidapi: login, settings read,
 // a reading, and the instrument going away.
+#include "driver/link/HidApiLink.h"
 #include "driver/protocol/TQLX32.h"
 #include "driver/state/TForm2.h"
 #include "tests/driver/hid/HidStandIn.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/RecordingMessagePresenter.h"
+#include "tests/support/Unprivileged.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -101,4 +104,43 @@ TEST_F(HidLink, WithoutADeviceNamedExactlyQlxTheDriverUsesTheSerialPort)
     EXPECT_FALSE(qlx->UsbMode);
     EXPECT_EQ(qlx->StatusBar1.panels[3], "RS232");
     EXPECT_TRUE(standin::writtenReports().empty());
+}
+
+// An instrument that hidapi lists but cannot open is reported as refused
+// only when its device file keeps this user out. Each check runs in a child
+// process as a normal user; its exit code is 4 when the instrument was
+// found, plus 2 when it opened, plus 1 when its file was named as refused.
+TEST(HidAccessDeathTest, AnInstrumentTheUserMayNotOpenIsNamed)
+{
+    QTemporaryDir dir;
+    // The folder stays searchable for the child, so a missing file reads as missing.
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther));
+    const QString deviceFile = dir.filePath("hidraw7");
+    QFile file(deviceFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(file.setPermissions({}));
+    struct Case {
+        const char* name;
+        QString listedAs;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"a file of mode 0", deviceFile, 4 + 1},
+        {"a file that is not there", dir.filePath("hidraw8"), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        standin::plugInRefused(c.listedAs.toStdString());
+        EXPECT_EXIT(
+            {
+                test::dropRootPrivileges();
+                driver::HidApiLink link;
+                const bool found = link.findInstrument();
+                std::_Exit((found ? 4 : 0) + (link.hasDevice() ? 2 : 0) + (link.deniedDevice() == c.listedAs ? 1 : 0));
+            },
+            testing::ExitedWithCode(c.exitCode), "");
+    }
 }

@@ -27,6 +27,8 @@ struct Bus {
     std::condition_variable changed;
     std::vector<std::wstring> products;
     bool unplugged = false;
+    std::string instrumentPath = InstrumentPath;
+    bool refused = false;
     std::vector<std::string> written;
 };
 
@@ -38,7 +40,7 @@ Bus& bus()
 
 std::string pathOf(std::size_t index, const std::wstring& product)
 {
-    return product == L"QLX" ? InstrumentPath : "standin/other" + std::to_string(index);
+    return product == L"QLX" ? bus().instrumentPath : "standin/other" + std::to_string(index);
 }
 
 char* copyText(const std::string& text)
@@ -78,7 +80,17 @@ void plugIn(const std::vector<std::wstring>& products)
     const std::lock_guard lock(bus().mutex);
     bus().products = products;
     bus().unplugged = false;
+    bus().instrumentPath = InstrumentPath;
+    bus().refused = false;
     bus().written.clear();
+}
+
+void plugInRefused(const std::string& deviceFile)
+{
+    plugIn({L"QLX"});
+    const std::lock_guard lock(bus().mutex);
+    bus().instrumentPath = deviceFile;
+    bus().refused = true;
 }
 
 void unplug()
@@ -135,7 +147,7 @@ void hid_free_enumeration(hid_device_info* devices)
 hid_device* hid_open_path(const char* path)
 {
     const std::lock_guard lock(bus().mutex);
-    if (path != InstrumentPath || bus().unplugged)
+    if (path != bus().instrumentPath || bus().unplugged || bus().refused)
         return nullptr;
     return new hid_device_;
 }

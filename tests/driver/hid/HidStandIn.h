@@ -11,6 +11,9 @@ namespace qlx::test::hidstandin {
 
 // Lists HID devices with these product strings, in this order.
 void plugIn(const std::vector<std::wstring>& products);
+// Lists the instrument alone under this device file and fails to open it,
+// as hidapi does when the file's mode keeps the user out.
+void plugInRefused(const std::string& deviceFile);
 // The instrument goes away: its reads and writes fail from now on.
 void unplug();
 // The output reports written to the instrument so far, in order.

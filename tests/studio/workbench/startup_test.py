@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Start-up of the QLXStudio program: one instance per user, the driver
-library's state told by name, and the installed program finding the library
-beside itself.
+library's state told by name, and the installed program finding the
+installed runtime library.
 
     startup_test.py QLXSTUDIO INCOMPLETE_LIBRARY QLX_SIM PROFILE_WRITER BUILD_DIR
 """
+import glob
 import os
 import shutil
 import subprocess
@@ -53,6 +54,8 @@ class StartupTest(ProcessTestCase):
         return self.run_to_end(os.path.join(folder, os.path.basename(STUDIO)))
 
     def test_a_missing_library_is_named(self):
+        if b"libqlx_dll.so.1 " in subprocess.run(["ldconfig", "-p"], capture_output=True).stdout:
+            self.skipTest("the driver library is installed on this machine")
         status, output = self.library_refusal(None)
         self.assertEqual(status, 1, output)
         self.assertEqual(self.profile.message_texts(),
@@ -64,14 +67,17 @@ class StartupTest(ProcessTestCase):
         self.assertEqual(self.profile.message_texts(),
                          ['QLX library "libqlx_dll.so" incompatible!\r\n\r\nClosing application.'])
 
-    def test_the_installed_program_finds_the_library_beside_it_and_measures(self):
+    def test_the_installed_program_finds_the_installed_runtime_library_and_measures(self):
         prefix = os.path.join(self.dir.name, "prefix")
         subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", prefix],
                        check=True, stdout=subprocess.DEVNULL)
         program = os.path.join(prefix, "bin", "QLXStudio")
-        self.assertTrue(os.path.islink(program))
-        libraries = [os.path.dirname(os.path.realpath(program))]
-        self.assertTrue(os.path.exists(os.path.join(libraries[0], "libqlx_dll.so")))
+        # Without the development link, as a runtime package leaves it.
+        links = glob.glob(os.path.join(prefix, "lib*", "**", "libqlx_dll.so"), recursive=True)
+        self.assertEqual(len(links), 1, links)
+        os.remove(links[0])
+        self.assertTrue(os.path.exists(os.path.join(os.path.dirname(links[0]), "libqlx_dll.so.1")))
+        self.assertFalse(os.path.exists(os.path.join(prefix, "bin", "libqlx_dll.so")))
 
         sim = super().start([QLX_SIM], stderr=subprocess.DEVNULL)
         pty = sim.stdout.readline().decode().strip()

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <fcntl.h>
@@ -168,6 +169,12 @@ TEST(SimProcess, HelpAndBadOptions)
     ASSERT_TRUE(help.waitForFinished(5000));
     EXPECT_EQ(help.exitCode(), 0);
     EXPECT_TRUE(help.readAllStandardOutput().contains("--fault NAME"));
+
+    QProcess version;
+    version.start(SimProcess::programPath(), {"--version"});
+    ASSERT_TRUE(version.waitForFinished(5000));
+    EXPECT_EQ(version.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(version.readAllStandardOutput()).contains(QRegularExpression("^qlx-sim \\d+\\.\\d+\\.\\d+\n$")));
 
     QProcess bad;
     bad.start(SimProcess::programPath(), {"--fault", "gremlins"});
