@@ -10,6 +10,9 @@
  *   cc measure.c $(pkg-config --cflags --libs qlx_dll) -o qlx-measure
  * or in CMake: find_package(qlx_dll) and link qlx_dll::qlx_dll.
  */
+#if !defined(_WIN32) && !defined(_POSIX_C_SOURCE)
+#define _POSIX_C_SOURCE 199309L /* nanosleep under a strict -std=c99 */
+#endif
 #include <qlx_dll.h>
 
 #include <stdio.h>

@@ -14,6 +14,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${QLX_PACKAGE_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# qlx-measure links our own library: dpkg-shlibdeps finds it in the build and,
+# told to ignore its missing shlibs, leaves that dependency to the pin below.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/driver/api)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.brenlow.example/qlx)
 set(CPACK_DEBIAN_PACKAGE_SOURCE qlx)
 
@@ -35,8 +38,16 @@ and the series, keeps experiment logs, exports summaries and PDF reports
 and exchanges parameters and results with the application Lumora.")
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
-set(CPACK_DEBIAN_LIBRARY_PACKAGE_GENERATE_SHLIBS ON)
+# shlibs for the library (the one component with a shared object); ldconfig
+# runs through dpkg's trigger, and the maintainer scripts only tell udev of
+# its rule (given scripts keep CPack from writing its ldconfig calls).
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA
+  ${CMAKE_CURRENT_SOURCE_DIR}/library-control/triggers
+  ${CMAKE_CURRENT_SOURCE_DIR}/library-control/postinst
+  ${CMAKE_CURRENT_SOURCE_DIR}/library-control/postrm)
+set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_COMPONENT_LIBRARY_DESCRIPTION "driver library of the QLX fruit firmness tester
 The driver of the QLX firmness tester with a flat C API: the link over a
 serial port or USB HID, the instrument's protocol, the force-deflection
