@@ -67,8 +67,10 @@ TEST_F(LinkTest, AListedPortInUseStaysStored)
 // the fix, after the driver's own message where it has one for the event.
 TEST_F(LinkTest, ARefusedDeviceIsToldWithItsFix)
 {
-    const QString SerialFix = "This user (%1) may not open the serial port %2.\n"
-                              "Add the user to the group \"dialout\" (as administrator: adduser %1 dialout),\n"
+    const QString SerialFix = "This user (%1) may not open\n"
+                              "the serial port %2.\n"
+                              "Add the user to the group \"dialout\"\n"
+                              "(as administrator: adduser %1 dialout),\n"
                               "then log out and log in again.";
     const QString user = driver::currentUserName();
     struct Case {
@@ -92,9 +94,12 @@ TEST_F(LinkTest, ARefusedDeviceIsToldWithItsFix)
              h.refusedDevice = "/dev/hidraw3";
          },
          false, {"USB access denied"},
-         "The QLX is connected to USB, but this user may not open it (/dev/hidraw3).\n"
-         "Install the QLX driver's udev rule 70-qlx-firmness-tester.rules\n"
-         "(package libqlx-dll1), then unplug the QLX and plug it in again."},
+         "The QLX is connected to USB,\n"
+         "but this user may not open it (/dev/hidraw3).\n"
+         "Install the package libqlx-dll1: its udev rule\n"
+         "70-qlx-firmness-tester.rules gives the user\n"
+         "at the desk access. Then unplug the QLX\n"
+         "and plug it in again."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
