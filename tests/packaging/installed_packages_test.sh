@@ -45,7 +45,9 @@ cd "$work" # nothing of the source tree on the way of the programs
 unset LD_LIBRARY_PATH QLX_SERIAL_PORTS QLX_MESSAGE_LOG
 
 version=$(sed -n 's/^project(QLX VERSION \([0-9.]*\).*/\1/p' "$tree/CMakeLists.txt")
-check "QLXStudio --version" sh -c '[ "$(/usr/bin/QLXStudio --version)" = "QLXStudio '"$version"'.0" ] || [ "$(/usr/bin/QLXStudio --version)" = "QLXStudio '"$version"'" ]'
+check "QLXStudio --version and --help" sh -c 'v=$(timeout 20 /usr/bin/QLXStudio --version) &&
+  { [ "$v" = "QLXStudio '"$version"'" ] || [ "$v" = "QLXStudio '"$version"'.0" ]; } &&
+  timeout 20 /usr/bin/QLXStudio --help | grep -qi "usage"'
 for tool in qlx-sim lumora-sim qlx-measure; do
   check "$tool --version and --help" sh -c "[ \"\$(/usr/bin/$tool --version)\" = '$tool $version' ] && /usr/bin/$tool --help | grep -q Usage"
 done
@@ -74,7 +76,6 @@ measure_fruit() { # measure_fruit PROGRAM
   wait "$sim" 2>/dev/null || true
   [ "$status" -eq 0 ] && grep -q '^max_firmness,' "$work/measured.csv" && grep -q '^0.10,' "$work/measured.csv"
 }
-# shellcheck disable=SC2046 # the flags are separate words
 check "the C example built with pkg-config measures a fruit" sh -c \
   "cc -std=c99 -o '$work/measure' '$tree/examples/measure.c' \$(pkg-config --cflags --libs qlx_dll)"
 check "... and measures a fruit from the installed qlx-sim" measure_fruit "$work/measure"
