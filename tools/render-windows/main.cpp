@@ -11,7 +11,7 @@ namespace {
 
 const char* const usage =
     "usage: qlx-render-windows <folder>\n"
-    "       qlx-render-windows --help\n"
+    "       qlx-render-windows --help | --version\n"
     "\n"
     "Draws each of the driver's windows and the workbench's dialogs offscreen\n"
     "and writes one PNG file per picture into <folder> (created if missing).\n"
@@ -30,6 +30,10 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     if (arguments.size() == 2 && (arguments[1] == QLatin1String("--help") || arguments[1] == QLatin1String("-h"))) {
         QTextStream(stdout) << usage;
+        return 0;
+    }
+    if (arguments.size() == 2 && arguments[1] == QLatin1String("--version")) {
+        QTextStream(stdout) << "qlx-render-windows " QLX_VERSION "\n";
         return 0;
     }
     if (arguments.size() != 2) {
