@@ -24,6 +24,7 @@ HidApiLink::~HidApiLink()
 
 bool HidApiLink::findInstrument()
 {
+    deniedDevice_.clear();
     if (hid_init() != 0)
         return false;
     hid_device_info* devices = hid_enumerate(0, 0);
