@@ -20,9 +20,10 @@ public:
     bool hasDevice() const override;
     HidCapabilities capabilities() const override;
     void sendString(const QByteArray& text) override;
+    void close() override;
 
 private:
-    void readLoop();
+    void readLoop(unsigned opening);
     void stopReader();
     void closeLostDevice();
 
@@ -31,6 +32,10 @@ private:
     HidCapabilities capabilities_;
     std::atomic<bool> stopping_{false};
     std::thread reader_;
+    // Counts the openings. What a reader posted carries its opening's number,
+    // so a report or a read error of a device closed meanwhile never reaches
+    // the device opened after it.
+    unsigned opening_ = 0;
 };
 
 } // namespace qlx::driver
