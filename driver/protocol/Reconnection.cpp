@@ -2,6 +2,8 @@
 // opens on trial, and the link taken up again when the instrument answers.
 #include "driver/protocol/TQLX32.h"
 
+#include "driver/link/SerialPortNames.h"
+
 namespace qlx::driver {
 
 void TQLX32::LinkLost()
@@ -22,7 +24,7 @@ void TQLX32::LinkLost()
     PendingSerialCommand.clear();
     PendingUsbCommands.clear();
     SampleCount = 0;
-    if (UsbMode || !LinkPortName.isEmpty()) {
+    if (UsbMode || (!LinkPortName.isEmpty() && nameOutlivesDevice(LinkPortName))) {
         searching_ = true;
         ReconnectTimer.setEnabled(true);
     }

@@ -2,6 +2,8 @@
 // answers the login; the same rules over the serial port and over USB.
 #include "tests/driver/core/DriverFixture.h"
 
+#include <QFile>
+
 using namespace qlx;
 using namespace qlx::test;
 using driver::TQLX32;
@@ -228,11 +230,25 @@ TEST_F(PickDuringSearchTest, APortPickedByTheUserWinsOverTheSearch)
     }
 }
 
-TEST_F(PickDuringSearchTest, NoSearchWithoutAPortThatWasOpen)
+TEST_F(PickDuringSearchTest, TheSearchFollowsOnlyNamesThatOutliveTheirDevice)
 {
-    start(); // no record: no port until the user picks one
-    serial->onLost();
-    EXPECT_FALSE(qlx->Searching());
+    struct Case {
+        const char* port; // the stored port, none for no record
+        bool searched;
+    };
+    for (const Case& c : {Case{"", false}, Case{"/dev/pts/7", false}, Case{"/tmp/ttyQLX", true},
+                          Case{"ttyUSB0", true}}) {
+        SCOPED_TRACE(c.port);
+        QFile::remove(configPath());
+        if (*c.port)
+            writeConfig(c.port);
+        start([&](FakeSerialLink& s, FakeHidLink&) {
+            if (!s.ports.contains(c.port))
+                s.ports.append(c.port);
+        });
+        serial->vanish(c.port);
+        EXPECT_EQ(qlx->Searching(), c.searched);
+    }
 }
 
 } // namespace

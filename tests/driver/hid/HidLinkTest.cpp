@@ -102,3 +102,45 @@ TEST_F(HidLink, WithoutADeviceNamedExactlyQlxTheDriverUsesTheSerialPort)
     EXPECT_EQ(qlx->StatusBar1.panels[3], "RS232");
     EXPECT_TRUE(standin::writtenReports().empty());
 }
+
+TEST_F(HidLink, AnInstrumentPluggedInAgainIsFoundLogsInAndReadsItsSettings)
+{
+    standin::plugIn({L"Keyboard", L"QLX"});
+    auto qlx = startDriver();
+    ASSERT_TRUE(waitFor([&] { return bool(qlx->InstrumentResponding); })) << "the settings read did not end";
+
+    // The watcher's thread polls while the device goes and comes back.
+    std::atomic<bool> stop{false};
+    std::atomic<int> polls{0};
+    std::thread watcher([&] {
+        while (!stop) {
+            (void)qlx->StatusWord();
+            ++polls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+
+    standin::unplug();
+    ASSERT_TRUE(waitFor([&] { return (qlx->StatusWord() & 4) == 0; })) << "bit 3 stayed set";
+    EXPECT_TRUE(qlx->Searching());
+    EXPECT_EQ(qlx->StatusWord() & 64, 0);
+
+    standin::plugIn({L"Keyboard", L"QLX"}); // a new device behind the same product name
+    ASSERT_TRUE(waitFor([&] { return (qlx->StatusWord() & 4) == 4; }, 5000)) << "not found again";
+    ASSERT_TRUE(waitFor([&] { return bool(qlx->InstrumentResponding); })) << "no settings read after it";
+    EXPECT_FALSE(qlx->Searching());
+    EXPECT_EQ(qlx->CurrentTrayIcon().picture, driver::TrayIconState::Picture::Green);
+    const std::vector<std::string> again = standin::writtenReports();
+    ASSERT_GE(again.size(), 3u);
+    EXPECT_EQ(again[0], report("70836u"));
+    EXPECT_EQ(again[1], report("?E"));
+    EXPECT_EQ(again[2], report("?M"));
+
+    qlx->SendCommand("r");
+    EXPECT_TRUE(waitFor([&] { return bool(qlx->FFirmnessReady); })) << "no reading on the new device";
+
+    stop = true;
+    watcher.join();
+    EXPECT_GT(polls, 0);
+    EXPECT_EQ(messages->count(), 0);
+}

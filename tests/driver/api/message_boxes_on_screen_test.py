@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""A plain client without Qt of its own loads the library on a real X screen
+and meets the driver's messages as real top-level boxes: a call before
+QLXInit2, and the busy question answered "No" and "Yes". The boxes are found
+by their captions (xdotool), read through the clipboard (Ctrl+C copies a
+message box's caption, text and buttons) and answered with the keyboard;
+qlx-sim's transcript shows what each answer sent.
+
+    message_boxes_on_screen_test.py LIBRARY QLX_SIM   (run by under-xvfb.sh)
+"""
+import ctypes
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from sim_support import Simulator, bytes_from_pc, wait_until, write_record  # noqa: E402
+
+SEPARATOR = "---------------------------"
+
+
+def run(*command, timeout=10):
+    return subprocess.run(command, capture_output=True, text=True, timeout=timeout)
+
+
+def box_window(caption, seconds=20.0):
+    """The X window of the visible top-level window with exactly this caption."""
+    pattern = "^" + re.escape(caption) + "$"
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = run("xdotool", "search", "--onlyvisible", "--name", pattern).stdout.split()
+        if found:
+            return found[-1]
+        time.sleep(0.05)
+    return None
+
+
+def copied_box(window):
+    """Caption, text and buttons of the box, as its Ctrl+C puts them on the clipboard."""
+    run("xclip", "-selection", "clipboard", "-i", "/dev/null")
+    for _ in range(100):
+        run("xdotool", "windowfocus", "--sync", window)
+        run("xdotool", "key", "--clearmodifiers", "ctrl+c")
+        copied = run("xclip", "-o", "-selection", "clipboard").stdout
+        if SEPARATOR in copied:
+            parts = [part.strip("\n") for part in copied.split(SEPARATOR)]
+            # "", caption, text, buttons, ""
+            return parts[1], parts[2], parts[3].split()
+        time.sleep(0.05)
+    return None
+
+
+class BoxAnswerer(threading.Thread):
+    """Waits for the box, reads it and presses a key, while the client's call
+    is blocked inside the box's event loop."""
+
+    def __init__(self, caption, key):
+        super().__init__(daemon=True)
+        self.caption, self.key, self.seen = caption, key, None
+
+    def run(self):
+        window = box_window(self.caption)
+        if window:
+            self.seen = copied_box(window)
+            run("xdotool", "windowfocus", "--sync", window)
+            run("xdotool", "key", "--clearmodifiers", self.key)
+
+
+def main():
+    library_path, sim_path = sys.argv[1], sys.argv[2]
+    for tool in ("xdotool", "xclip"):
+        if not shutil.which(tool):
+            print(f"{tool} is not installed (scripts/deps.sh installs it)")
+            return 77
+    os.environ.pop("QLX_MESSAGE_LOG", None)  # the library's own boxes
+    work = tempfile.mkdtemp()
+    failures = []
+    qlx = ctypes.CDLL(library_path)
+
+    # A call before QLXInit2: the library makes its application object for the box.
+    answerer = BoxAnswerer("Call sequence error", "Return")
+    answerer.start()
+    qlx.QLXDoFirmnessReading()
+    answerer.join(30)
+    expected = ("Call sequence error", "Can not call QLXDoFirmnessReading() before a call to QLXInit()", ["OK"])
+    if answerer.seen != expected:
+        failures.append(f"before QLXInit2: {answerer.seen!r}, expected {expected!r}")
+
+    busy_text = ("The QLX could not execute the requested command,\nbecause it is busy with a test cycle. "
+                 "\n\nDo you want to cancel the current test?")
+    for answer, key, sent_after_reading in (("No", "Escape", b""), ("Yes", "Return", b"o")):
+        transcript = os.path.join(work, f"transcript-{answer}.txt")
+        sim = Simulator(sim_path, ["--fault", "busy=1", "--transcript", transcript])
+        try:
+            write_record(work, sim.pty)
+            os.environ["QLX_SERIAL_PORTS"] = sim.pty
+            qlx.QLXInit2(work.encode())
+            if not wait_until(lambda: qlx.QLXBitStatus(7) == 1):
+                raise SystemExit("the instrument did not respond")
+            answerer = BoxAnswerer("Warning: QLX busy", key)
+            answerer.start()
+            qlx.QLXDoFirmnessReading()  # refused: the busy reply brings the question
+            # The polling call that decodes the reply stays in the box until it is answered.
+            if not wait_until(lambda: (qlx.QLXBitStatus(1), not answerer.is_alive())[1], 30):
+                failures.append(f"{answer}: the busy question never came")
+                continue
+            seen = answerer.seen
+            if not seen or seen[0] != "Warning: QLX busy" or seen[1] != busy_text or seen[2] != ["Yes", "No"]:
+                failures.append(f"{answer}: the box read {seen!r}")
+            # A marker behind the answer: what the answer sent lies between "r" and it.
+            qlx.QLXSetMeasureSpeed(12)
+            if not wait_until(lambda: bytes_from_pc(transcript).endswith(b"o12n")):
+                failures.append(f"{answer}: the marker never arrived: {bytes_from_pc(transcript)!r}")
+                continue
+            wire = bytes_from_pc(transcript)
+            between = wire[wire.rindex(b"r") + 1:-len(b"o12n")]
+            if between != sent_after_reading:
+                failures.append(f"{answer}: sent {between!r} after the reading, expected {sent_after_reading!r}")
+            qlx.QLXQuit()
+        finally:
+            sim.stop()
+
+    for failure in failures:
+        print("FAILED:", failure)
+    print(f"{3 - min(len(failures), 3)} passed, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
