@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev
-  libhidapi-dev libpugixml-dev python3 xvfb xauth xdotool xclip
+  libhidapi-dev libpugixml-dev python3 xvfb xauth xdotool
   poppler-utils)
 missing=()
 for p in "${packages[@]}"; do

@@ -48,6 +48,8 @@ TEST_F(ApiReconnection, TheInstrumentIsFoundAgainLogsInAndReadsItsSettings)
         qputenv("QLX_SERIAL_PORTS", link().toLocal8Bit());
         writeRecord(dir.path(), link());
         initResponding();
+        // The read ends with "A" and, on its reply, "?I".
+        ASSERT_TRUE(waitFor([&] { return bytesFromPc(transcript(1)).endsWith("A?I"); }));
         const QByteArray loginAndRead = bytesFromPc(transcript(1));
         ASSERT_TRUE(loginAndRead.startsWith("o 70836u?E?M?T")) << loginAndRead.constData();
 

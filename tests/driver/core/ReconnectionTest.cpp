@@ -7,6 +7,7 @@
 using namespace qlx;
 using namespace qlx::test;
 using driver::TQLX32;
+using driver::TrayIconState;
 
 namespace {
 
@@ -67,8 +68,9 @@ TEST_P(ReconnectionTest, AnInstrumentThatWentAwayIsTakenUpAgainWhenItAnswers)
     startLink();
     logIn();
     ASSERT_TRUE(linkBit() && respondingBit());
-    if (!usb())
+    if (!usb()) {
         serial->deliver("12M"); // half a message when the cable goes
+    }
 
     lose();
     EXPECT_FALSE(linkBit());
@@ -104,8 +106,9 @@ TEST_P(ReconnectionTest, AnInstrumentThatWentAwayIsTakenUpAgainWhenItAnswers)
         deliver(reply);
     EXPECT_TRUE(respondingBit());
     EXPECT_EQ(messages->count(), 0);
-    if (!usb())
+    if (!usb()) {
         EXPECT_EQ(qlx->Config.portName(), "ttyS0");
+    }
 }
 
 TEST_P(ReconnectionTest, SilenceIsToldOncePerLossAndNeverWhileSearching)
