@@ -19,7 +19,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sim_support import Simulator, bytes_from_pc, wait_until, write_record  # noqa: E402
+from sim_support import Simulator, bytes_from_pc, report, wait_until, write_record  # noqa: E402
 
 
 def run(*command):
@@ -115,10 +115,7 @@ def main():
                 qlx.QLXQuit()
             sim.stop()
 
-    for failure in failures:
-        print("FAILED:", failure)
-    print(f"{3 - min(len(failures), 3)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return report(failures, 3)
 
 
 if __name__ == "__main__":

@@ -51,3 +51,11 @@ def bytes_from_pc(transcript):
                 if len(parts) == 2:
                     sent += parts[1]
     return sent
+
+
+def report(failures, checks):
+    """Prints each failure and the closing line of the run; the exit status."""
+    for failure in failures:
+        print("FAILED:", failure)
+    print(f"{checks - min(len(failures), checks)} passed, {len(failures)} failed")
+    return 1 if failures else 0

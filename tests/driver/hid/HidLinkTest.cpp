@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace qlx;
@@ -24,6 +25,30 @@ std::string report(const std::string& command)
 {
     return "0" + command + std::string(21 - command.size(), ' ');
 }
+
+// Another thread polls the status word the whole time, as the workbench's
+// watcher does, and hands each word to a check; it stops with the scope.
+class StatusPoller {
+public:
+    StatusPoller(const driver::TQLX32& qlx, std::function<void(int word)> check)
+        : thread_([this, &qlx, check = std::move(check)] {
+              while (!stop_) {
+                  check(qlx.StatusWord());
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          })
+    {
+    }
+    ~StatusPoller()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 class HidLink : public ::testing::Test {
 protected:
@@ -47,16 +72,11 @@ TEST_F(HidLink, LogsInReadsSettingsMeasuresAndNoticesTheInstrumentGoing)
     EXPECT_EQ(qlx->StatusBar1.panels[3], "USB");
     EXPECT_FALSE(qlx->ComboBoxDeviceName.enabled);
 
-    // Another thread polls the status word the whole time, as the workbench's watcher does.
-    std::atomic<bool> stop{false};
     std::atomic<int> linkDownWhileAttached{0};
     std::atomic<bool> attached{true};
-    std::thread watcher([&] {
-        while (!stop) {
-            if (attached && (qlx->StatusWord() & 4) == 0)
-                ++linkDownWhileAttached;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    auto watcher = std::make_unique<StatusPoller>(*qlx, [&](int word) {
+        if (attached && (word & 4) == 0)
+            ++linkDownWhileAttached;
     });
 
     ASSERT_TRUE(waitFor([&] { return bool(qlx->InstrumentResponding); })) << "the settings read did not end";
@@ -87,8 +107,7 @@ TEST_F(HidLink, LogsInReadsSettingsMeasuresAndNoticesTheInstrumentGoing)
     qlx->SendCommand("r"); // nothing goes out to a device that is gone
     EXPECT_EQ(standin::writtenReports().size(), writtenBefore);
 
-    stop = true;
-    watcher.join();
+    watcher.reset();
     EXPECT_EQ(linkDownWhileAttached, 0);
     EXPECT_EQ(messages->count(), 0);
     qlx.reset(); // stops nothing twice: the reader has ended
@@ -110,15 +129,8 @@ TEST_F(HidLink, AnInstrumentPluggedInAgainIsFoundLogsInAndReadsItsSettings)
     ASSERT_TRUE(waitFor([&] { return bool(qlx->InstrumentResponding); })) << "the settings read did not end";
 
     // The watcher's thread polls while the device goes and comes back.
-    std::atomic<bool> stop{false};
     std::atomic<int> polls{0};
-    std::thread watcher([&] {
-        while (!stop) {
-            (void)qlx->StatusWord();
-            ++polls;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
+    auto watcher = std::make_unique<StatusPoller>(*qlx, [&](int) { ++polls; });
 
     standin::unplug();
     ASSERT_TRUE(waitFor([&] { return (qlx->StatusWord() & 4) == 0; })) << "bit 3 stayed set";
@@ -139,8 +151,7 @@ TEST_F(HidLink, AnInstrumentPluggedInAgainIsFoundLogsInAndReadsItsSettings)
     qlx->SendCommand("r");
     EXPECT_TRUE(waitFor([&] { return bool(qlx->FFirmnessReady); })) << "no reading on the new device";
 
-    stop = true;
-    watcher.join();
+    watcher.reset();
     EXPECT_GT(polls, 0);
     EXPECT_EQ(messages->count(), 0);
 }
