@@ -1,6 +1,7 @@
 // The workbench and the driver library when the instrument goes and comes
 // back during a series, and the driver's own message boxes on the screen.
 #include "studio/app/UExperimentLogging.h"
+#include "studio/model/UQLXMeasurement.h"
 #include "studio/ui/SummaryChartView.h"
 #include "tests/studio/workbench/WorkbenchOnSimulator.h"
 
@@ -119,6 +120,8 @@ TEST_F(WorkbenchOnSimulator, OnScreenTheDriversBusyQuestionIsABoxInFrontOfTheWor
         }
     });
     answer.start(50);
+    // The settings read's last step ("A", then "?I") is on the wire: what follows is the reading's.
+    ASSERT_TRUE(waitFor([&] { return instrument.CommandsReceived().endsWith("A?I"); }));
     click("BitBtnOneMeasurement");
     answer.stop();
 
@@ -127,11 +130,9 @@ TEST_F(WorkbenchOnSimulator, OnScreenTheDriversBusyQuestionIsABoxInFrontOfTheWor
                     "\r\rDo you want to cancel the current test?");
     EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(inFront);
-    // "No" sent nothing; the abort afterwards cancelled with "o".
-    const QByteArray received = instrument.CommandsReceived();
-    const qsizetype reading = received.lastIndexOf('r');
-    ASSERT_GE(reading, 0) << received.constData();
-    EXPECT_EQ(received.mid(reading), "ro") << received.constData();
+    // "No" sent nothing; the abort afterwards cancelled with its own "o".
+    EXPECT_TRUE(waitFor([&] { return instrument.CommandsReceived().endsWith("A?Iro"); }))
+        << instrument.CommandsReceived().constData();
     EXPECT_TRUE(form().MeasurementSeries().empty());
 }
 
