@@ -13,6 +13,11 @@ namespace {
 
 enum class Link { Serial, Usb };
 
+void PrintTo(Link link, std::ostream* out)
+{
+    *out << (link == Link::Usb ? "USB" : "serial");
+}
+
 class ReconnectionTest : public DriverFixture, public ::testing::WithParamInterface<Link> {
 protected:
     bool usb() const { return GetParam() == Link::Usb; }
