@@ -56,6 +56,7 @@ public:
     bool hasDevice() const override { return false; }
     HidCapabilities capabilities() const override { return {}; }
     void sendString(const QByteArray&) override {}
+    void close() override {}
 };
 
 QByteArray readingBytes()

@@ -8,65 +8,97 @@
 namespace qlx {
 namespace {
 
-std::mutex presenterMutex;
-std::shared_ptr<IMessagePresenter> installedPresenter;
-PresenterFactory interactiveFactory;
-std::function<void()> installedBeeper;
+// Everything of the seam in one object made at its first use: a message may
+// be shown, or a presenter installed, from another file's static
+// initializer or from a library loaded into the program, and neither may
+// depend on the order in which the files' globals come into being.
+struct SeamState {
+    std::mutex mutex;
+    std::shared_ptr<IMessagePresenter> presenter;
+    PresenterFactory interactiveFactory;
+    std::shared_ptr<IMessagePresenter> interactivePresenter; // made by the factory at its first message
+    std::function<void()> beeper;
+};
 
-// Nobody could press a button: tell standard error and go on.
-class StandardErrorPresenter final : public IMessagePresenter {
+SeamState& seam()
+{
+    static SeamState state;
+    return state;
+}
+
+// The default without a message log: the interactive presenter installed
+// when the message comes (so one installed after the first message still
+// counts), else standard error, answered with the first button, since
+// nobody could press one.
+class InteractiveOrStandardError final : public IMessagePresenter {
 public:
     MessageAnswer present(const UserMessage& message) override
     {
+        std::shared_ptr<IMessagePresenter> interactive;
+        {
+            SeamState& state = seam();
+            std::lock_guard lock(state.mutex);
+            if (!state.interactivePresenter && state.interactiveFactory)
+                state.interactivePresenter = state.interactiveFactory();
+            interactive = state.interactivePresenter;
+        }
+        if (interactive)
+            return interactive->present(message);
         qWarning().noquote() << message.caption << ":" << message.text;
         return firstButton(message.buttons);
     }
 };
 
-std::shared_ptr<IMessagePresenter> defaultPresenter()
+std::shared_ptr<IMessagePresenter> presenterInForce()
 {
-    const QString logPath = qEnvironmentVariable("QLX_MESSAGE_LOG");
-    if (!logPath.isEmpty())
-        return std::make_shared<JsonLineMessageLog>(logPath);
-    if (interactiveFactory)
-        return interactiveFactory();
-    return std::make_shared<StandardErrorPresenter>();
+    SeamState& state = seam();
+    std::lock_guard lock(state.mutex);
+    if (!state.presenter) {
+        const QString logPath = qEnvironmentVariable("QLX_MESSAGE_LOG");
+        if (logPath.isEmpty())
+            state.presenter = std::make_shared<InteractiveOrStandardError>();
+        else
+            state.presenter = std::make_shared<JsonLineMessageLog>(logPath);
+    }
+    return state.presenter;
 }
 
 } // namespace
 
 IMessagePresenter& messagePresenter()
 {
-    std::lock_guard lock(presenterMutex);
-    if (!installedPresenter)
-        installedPresenter = defaultPresenter();
-    return *installedPresenter;
+    return *presenterInForce();
 }
 
 void setInteractivePresenterFactory(PresenterFactory factory)
 {
-    std::lock_guard lock(presenterMutex);
-    interactiveFactory = std::move(factory);
+    SeamState& state = seam();
+    std::lock_guard lock(state.mutex);
+    state.interactiveFactory = std::move(factory);
+    state.interactivePresenter.reset();
 }
 
 void setMessagePresenter(std::shared_ptr<IMessagePresenter> presenter)
 {
-    std::lock_guard lock(presenterMutex);
-    installedPresenter = std::move(presenter);
+    SeamState& state = seam();
+    std::lock_guard lock(state.mutex);
+    state.presenter = std::move(presenter);
 }
 
 MessageAnswer showMessage(const QString& caption, const QString& text, MessageIcon icon,
                           MessageButtons buttons)
 {
-    return messagePresenter().present(UserMessage{caption, text, icon, buttons});
+    // Held for the whole message: a presenter replaced meanwhile stays alive.
+    return presenterInForce()->present(UserMessage{caption, text, icon, buttons});
 }
 
 void beep()
 {
     std::function<void()> beeper;
     {
-        std::lock_guard lock(presenterMutex);
-        beeper = installedBeeper;
+        SeamState& state = seam();
+        std::lock_guard lock(state.mutex);
+        beeper = state.beeper;
     }
     if (beeper)
         beeper();
@@ -74,8 +106,9 @@ void beep()
 
 void setBeeper(std::function<void()> beeper)
 {
-    std::lock_guard lock(presenterMutex);
-    installedBeeper = std::move(beeper);
+    SeamState& state = seam();
+    std::lock_guard lock(state.mutex);
+    state.beeper = std::move(beeper);
 }
 
 MessageAnswer firstButton(MessageButtons buttons)

@@ -29,9 +29,11 @@ public:
 };
 
 // The presenter in force. The first call picks the message log when
-// QLX_MESSAGE_LOG is set, else the interactive presenter installed with
-// setInteractivePresenterFactory, else one that writes to standard error and
-// answers with the first button (a program without widgets).
+// QLX_MESSAGE_LOG is set; otherwise each message goes to the interactive
+// presenter installed with setInteractivePresenterFactory by the time it is
+// shown, or, while none is, to standard error with the first button as the
+// answer (a program without widgets). Nothing here depends on the order in
+// which static objects are initialised.
 IMessagePresenter& messagePresenter();
 
 using PresenterFactory = std::function<std::shared_ptr<IMessagePresenter>()>;

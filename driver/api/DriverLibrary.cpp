@@ -2,13 +2,8 @@
 #include "driver/api/DriverWindows.h"
 
 #include "common/MessageSeam.h"
-#include "common/widgets/QtMessageBoxPresenter.h"
 
 namespace qlx::api {
-namespace {
-// An integrator's program sees the driver's messages as Qt boxes.
-const bool qtBoxesInstalled = (useQtMessageBoxes(), true);
-}
 
 DriverLibrary& library()
 {

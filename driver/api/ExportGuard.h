@@ -13,12 +13,18 @@ namespace qlx::api {
 void ensureApplication();
 void pumpEvents();
 
+// At the first exported call (not when the library is loaded): the driver's
+// messages become Qt boxes of the application object, made for them when
+// the client has none.
+void useLibraryMessageBoxes();
+
 // Runs an exported function's body; nothing escapes the library. What was
 // caught is kept with the exported function's name (see SwallowedException.h).
 template <typename R, typename Body>
 R guarded(R neutral, Body&& body, std::source_location where = std::source_location::current()) noexcept
 {
     try {
+        useLibraryMessageBoxes();
         pumpEvents();
         return body();
     } catch (...) {
@@ -31,6 +37,7 @@ template <typename Body>
 void guarded(Body&& body, std::source_location where = std::source_location::current()) noexcept
 {
     try {
+        useLibraryMessageBoxes();
         pumpEvents();
         body();
     } catch (...) {

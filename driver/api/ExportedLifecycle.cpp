@@ -62,6 +62,7 @@ QLX_API void QLX_CALL QLXQuit(void)
         if (!requireInit("Can not call QLXQuit() before QLXInit()", "Quit error"))
             return;
         driver::TQLX32& qlx = *lib.Driver;
+        qlx.StopSearch();
         if (lib.Windows)
             lib.Windows->closeGraph();
         if (qlx.UsbMode) {

@@ -6,7 +6,21 @@
  * to the user in a message box (or logged, see QLX_MESSAGE_LOG) and the
  * function returns the neutral result named below; nothing else is reported
  * to the caller. A client without a Qt event loop works as well: each call
- * lets the driver's pending events run.
+ * lets the driver's pending events run. The message boxes are the library's
+ * own: when the client has no Qt application object, the first message (or
+ * QLXInit) makes one.
+ *
+ * A lost link is found again by itself. When the instrument goes away (an
+ * unplugged cable or adapter, a serial device that fails, a USB read error)
+ * or stops answering during the login and the settings read, status bits 3
+ * and 7 clear and the driver looks for the same instrument about once a
+ * second: the serial port of the same name, or the first USB HID device whose
+ * product is "QLX". When it answers the login, bit 3 comes back by itself,
+ * the settings are read as after QLXInit, and bit 7 follows. Commands given
+ * meanwhile are dropped, as on a closed port; a reading that was running is
+ * lost and has to be armed again. At most one "QLX Not Responding" message is
+ * shown per loss, none while searching. A port picked in the setup dialog
+ * ends the search and becomes the link, and QLXQuit ends it too.
  */
 #ifndef QLX_DLL_H
 #define QLX_DLL_H
@@ -35,8 +49,9 @@ QLX_API void QLX_CALL QLXInit(void);
 /* As QLXInit with the configuration file QLX_DLL.CFG in `directory` (without
    a trailing separator); a text shorter than 2 characters uses the default. */
 QLX_API void QLX_CALL QLXInit2(const char* directory);
-/* Tells the instrument that the client leaves, closes the link and destroys
-   the driver; QLXInit may follow. Before QLXInit: a message. */
+/* Tells the instrument that the client leaves, closes the link, ends the
+   search for a lost instrument and destroys the driver; QLXInit may follow.
+   Before QLXInit: a message. */
 QLX_API void QLX_CALL QLXQuit(void);
 /* Shows the setup dialog modally and returns when it is closed. */
 QLX_API void QLX_CALL QLXSetup(void);
@@ -45,7 +60,8 @@ QLX_API void QLX_CALL QLXRefreshSettings(void);
 
 /* The status word: 1 firmness ready, 2 size ready, 4 link open, 16 probe at
    top, 32 probe at bottom, 64 instrument responding, 128 mass ready,
-   256 has a scale, 512 setup dialog open. -1 before QLXInit. */
+   256 has a scale, 512 setup dialog open. -1 before QLXInit. Bits 4 and 64
+   may come back by themselves after a lost link (see above). */
 QLX_API int32_t QLX_CALL QLXStatus(void);
 /* One bit of the status word, numbered 1 to 10: 1 set, 0 clear, -1 before
    QLXInit. Another number shows a message and returns 0 (-1 before QLXInit). */

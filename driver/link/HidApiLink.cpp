@@ -17,13 +17,12 @@ HidApiLink::HidApiLink() = default;
 
 HidApiLink::~HidApiLink()
 {
-    stopReader();
-    if (device_)
-        hid_close(device_);
+    close();
 }
 
 bool HidApiLink::findInstrument()
 {
+    close();
     deniedDevice_.clear();
     if (hid_init() != 0)
         return false;
@@ -41,7 +40,7 @@ bool HidApiLink::findInstrument()
     hid_free_enumeration(devices);
     if (device_) {
         stopping_ = false;
-        reader_ = std::thread([this] { readLoop(); });
+        reader_ = std::thread([this, opening = ++opening_] { readLoop(opening); });
     }
     return found;
 }
@@ -62,20 +61,31 @@ void HidApiLink::sendString(const QByteArray& text)
         hid_write(device_, reinterpret_cast<const unsigned char*>(text.constData()), size_t(text.size()));
 }
 
-void HidApiLink::readLoop()
+void HidApiLink::close()
+{
+    stopReader();
+    if (device_)
+        hid_close(device_);
+    device_ = nullptr;
+}
+
+void HidApiLink::readLoop(unsigned opening)
 {
     unsigned char buffer[ReportSize];
     while (!stopping_) {
         const int n = hid_read_timeout(device_, buffer, sizeof buffer, ReadTimeoutMs);
         if (n < 0) { // the device is gone: close it on the driver's thread
-            QMetaObject::invokeMethod(&receiver_, [this] { closeLostDevice(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&receiver_, [this, opening] {
+                if (opening == opening_ && device_)
+                    closeLostDevice();
+            }, Qt::QueuedConnection);
             break;
         }
         if (n == 0)
             continue;
         QByteArray report(reinterpret_cast<const char*>(buffer), n);
-        QMetaObject::invokeMethod(&receiver_, [this, report] {
-            if (onReport)
+        QMetaObject::invokeMethod(&receiver_, [this, opening, report] {
+            if (opening == opening_ && device_ && onReport)
                 onReport(report);
         }, Qt::QueuedConnection);
     }
@@ -83,10 +93,7 @@ void HidApiLink::readLoop()
 
 void HidApiLink::closeLostDevice()
 {
-    stopReader();
-    if (device_)
-        hid_close(device_);
-    device_ = nullptr;
+    close();
     if (onLost)
         onLost();
 }

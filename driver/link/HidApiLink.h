@@ -21,9 +21,10 @@ public:
     QString deniedDevice() const override { return deniedDevice_; }
     HidCapabilities capabilities() const override;
     void sendString(const QByteArray& text) override;
+    void close() override;
 
 private:
-    void readLoop();
+    void readLoop(unsigned opening);
     void stopReader();
     void closeLostDevice();
 
@@ -33,6 +34,10 @@ private:
     HidCapabilities capabilities_;
     std::atomic<bool> stopping_{false};
     std::thread reader_;
+    // Counts the openings. What a reader posted carries its opening's number,
+    // so a report or a read error of a device closed meanwhile never reaches
+    // the device opened after it.
+    unsigned opening_ = 0;
 };
 
 } // namespace qlx::driver

@@ -8,4 +8,9 @@ QString serialDeviceName(const QString& portName)
     return portName;
 }
 
+bool nameOutlivesDevice(const QString& portName)
+{
+    return !portName.startsWith(QStringLiteral("/dev/pts/"));
+}
+
 } // namespace qlx::driver

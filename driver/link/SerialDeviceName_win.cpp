@@ -8,4 +8,9 @@ QString serialDeviceName(const QString& portName)
     return QStringLiteral("\\\\.\\") + portName;
 }
 
+bool nameOutlivesDevice(const QString&)
+{
+    return true; // COM ports keep their names
+}
+
 } // namespace qlx::driver

@@ -48,7 +48,8 @@ public:
     virtual ~IHidLink() = default;
 
     // Looks for the first HID device whose product string is exactly "QLX" and
-    // activates it; an activation error is swallowed. True when it was found.
+    // activates it (closing one still open); an activation error is swallowed.
+    // True when it was found.
     virtual bool findInstrument() = 0;
     virtual bool hasDevice() const = 0;
     // The instrument's device file when it was found but this user may not
@@ -57,6 +58,8 @@ public:
     virtual HidCapabilities capabilities() const = 0;
     // Hands one command text to the device as an output report.
     virtual void sendString(const QByteArray& text) = 0;
+    // Closes the device; findInstrument may open it again.
+    virtual void close() = 0;
 
     // Called on the driver's thread with each input report.
     std::function<void(const QByteArray& report)> onReport;

@@ -21,6 +21,10 @@ void TQLX32::DecodeMessage()
 
 void TQLX32::ApplyReply(const InstrumentReply& reply)
 {
+    // Before a device the search opened answers the login, what it sends
+    // (the rest of a reading from before the loss) belongs to no link.
+    if (attemptUnanswered_ && reply.kind != ReplyKind::Login)
+        return;
     switch (reply.kind) {
     case ReplyKind::None: break;
     case ReplyKind::LinkSilent: StatusLampGreen = false; break;
@@ -123,6 +127,8 @@ void TQLX32::LoginReply(bool accepted)
         FLoggedIn = false;
         return;
     }
+    if (attemptUnanswered_)
+        LinkFound();
     ResetReceiveState();
     SilentCount = 0;
     Gauge1.maxValue = 11;

@@ -17,7 +17,7 @@ void TQLX32::ResetReceiveState()
     Gauge1.progress = 0;
     Gauge1.maxValue = 11;
     Gauge1.visible = true;
-    LinkWatch = FPortOpened || UsbMode;
+    LinkWatch = (FPortOpened || UsbMode) && !searching_; // while searching, the search watches
     TickCount = 0;
 }
 
@@ -57,10 +57,7 @@ void TQLX32::Timer2Timer()
             ++SilentCount;
             if (SilentCount > 10) {
                 Config.setPortName({});
-                CloseSerialPort();
-                LinkWatch = false;
-                Gauge1.visible = false;
-                UpdateTrayIcon();
+                LinkLost(); // closes the port (or the USB device) and looks for the instrument again
                 if (!NotRespondingShown) {
                     NotRespondingShown = true;
                     if (UsbMode)

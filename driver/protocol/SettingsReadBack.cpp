@@ -142,6 +142,10 @@ void TQLX32::VersionStep(const char* value)
 {
     Gauge1.visible = false;
     LinkWatch = false;
+    if (reconnected_) { // the loss is over: a next one may tell the user again
+        reconnected_ = false;
+        NotRespondingShown = false;
+    }
 
     const VersionNumbers version = versionNumbers(value);
     InstrumentGeneration = version.generation;

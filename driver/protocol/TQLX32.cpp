@@ -10,10 +10,6 @@
 
 
 namespace qlx::driver {
-namespace {
-const QByteArray SerialLogin = "o 70836u";
-const QByteArray UsbLogin = "70836u";
-} // namespace
 
 Transports Transports::real()
 {
@@ -30,21 +26,15 @@ TQLX32::TQLX32(const QString& configPath, TForm2* graph, Transports transports, 
     Timer1.setInterval(200);
     Timer1.setEnabled(true); // one step right after start-up
     Timer2.setInterval(200);
+    QObject::connect(&ReconnectTimer.qtimer(), &QTimer::timeout, this, &TQLX32::ReconnectTimerTimer);
+    ReconnectTimer.setInterval(1000);
 
     transports_.serial->onReadyRead = [this] { ComPort1RxChar(); };
-    transports_.serial->onLost = [this] {
-        serialOpen_ = false;
-        FLoggedIn = false;
-        UpdateTrayIcon();
-    };
+    transports_.serial->onLost = [this] { LinkLost(); };
     transports_.hid->onReport = [this](const QByteArray& report) {
         nrHid1AfterReceive(report.constData(), int(report.size()));
     };
-    transports_.hid->onLost = [this] {
-        usbLost_ = true;
-        FLoggedIn = false;
-        UpdateTrayIcon();
-    };
+    transports_.hid->onLost = [this] { LinkLost(); };
     SubscribeGraph();
     OpenLink();
 }
@@ -101,6 +91,7 @@ void TQLX32::OpenStoredPort()
     const bool listed = SelectStoredPort(stored);
     if (listed && OpenSerialDevice(stored)) {
         transports_.serial->discardInput();
+        LinkPortName = stored;
         FPortOpened = true;
         DeferNextCommand = false;
         ResetReceiveState();
@@ -165,6 +156,8 @@ void TQLX32::ComboBoxDeviceNameChange()
     const QString picked = ComboBoxDeviceName.text();
     if (picked.isEmpty())
         return;
+    StopSearch(); // the user's pick wins
+    LinkPortName = picked;
     const QString device = serialDeviceName(picked);
     const bool samePortOpen = serialOpen_ && DeviceName == device;
     if (!samePortOpen && serialOpen_) {
@@ -188,6 +181,8 @@ void TQLX32::ComboBoxDeviceNameChange()
 
 void TQLX32::SendCommand(const QByteArray& text)
 {
+    if (attemptUnanswered_)
+        return; // a device the search opened takes commands once it answers the login
     if (UsbMode) {
         if (DeferNextCommand) {
             PendingUsbCommands.append(text);

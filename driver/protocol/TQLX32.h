@@ -57,6 +57,9 @@ class TQLX32 : public QObject {
     Q_OBJECT
 public:
     static constexpr int MaxSamples = 4000;
+    // The login: the instrument answers "60382u#".
+    static constexpr const char* SerialLogin = "o 70836u";
+    static constexpr const char* UsbLogin = "70836u";
     static constexpr std::array<char, 18> QueryLetters{'E', 'M', 'T', 'm', 'n', 'q', 'p', 'g', 'H',
                                                        'F', 'R', 'y', 'V', 'I', 'w', 'd', 'e', 'i'};
 
@@ -80,8 +83,22 @@ public:
     bool SerialPortOpen() const { return serialOpen_; }
     // Closes the serial port (the watchdog, a port change, quitting).
     void CloseSerialPort();
-    // Status bit 3: the serial port is open, or the instrument is attached over USB.
-    bool LinkOpen() const { return (UsbMode && !usbLost_) || serialOpen_; }
+    // Status bit 3: the serial port is open, or the instrument is attached over
+    // USB; a device the re-connection search opened counts once it answers the login.
+    bool LinkOpen() const { return ((UsbMode && !usbLost_) || serialOpen_) && !attemptUnanswered_; }
+
+    // ---- re-connection (Reconnection.cpp) -------------------------------------
+    // A link that was lost (the device went away, or the watchdog found the
+    // instrument silent) is looked for again once a second: the serial port
+    // of the same name, or the first HID device named "QLX". A device found
+    // takes the login; when it answers, the link is back and the settings are
+    // read as after the start. A port picked by the user ends the search, and
+    // so does quitting.
+    DriverTimer ReconnectTimer;
+    void ReconnectTimerTimer();
+    void StopSearch();
+    bool Searching() const { return searching_; }
+    QString LinkPortName; // the serial port of the link, the one searched for
 
     // ---- scheduler ---------------------------------------------------------
     void ResetReceiveState();
@@ -352,10 +369,22 @@ private:
     // The graph state given at construction shows each finished reading.
     void SubscribeGraph();
     void SetStatusBits(unsigned char bits);
+    // The link is gone: close it, forget what belonged to it, search.
+    void LinkLost();
+    // Closes the serial port or the HID device.
+    void CloseLink();
+    // The instrument answered the login on a device the search opened.
+    void LinkFound();
 
     Transports transports_;
     std::atomic<bool> serialOpen_{false};
     std::atomic<bool> usbLost_{false}; // the USB instrument went away (read error)
+    bool searching_ = false;
+    // A device the search opened that has not answered the login yet.
+    std::atomic<bool> attemptUnanswered_{false};
+    // The search found the instrument; the end of its settings read allows
+    // the next loss its own not-responding message.
+    bool reconnected_ = false;
     // Serial bytes read but not yet framed. A message box of the decoder runs
     // a nested event loop that may receive more; they queue up behind these,
     // so messages keep their order.

@@ -55,12 +55,6 @@ QString elidedPath(const QLabel* label, const QString& path, int width)
 
 } // namespace
 
-const QStringList SetupDialog::HintLines{
-    QStringLiteral("Settings on this page are saved on the <b>QLX</b>. The <b>QLX</b> keeps new "),
-    QStringLiteral("settings until power is turned off.  To make changes permanent, click <b>"),
-    QStringLiteral("\"Save configuration on QLX\"</b>."),
-};
-
 SetupDialog::SetupDialog(TQLX32& driver, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
@@ -340,7 +334,10 @@ QWidget* SetupDialog::buildFoot()
     // so that the bold "Save configuration on QLX" spans its line break.
     auto* hint = new HintBox;
     hint->setObjectName(QStringLiteral("HintBox1"));
-    hint->setLines({HintLines.join(QString())});
+    QString sentence;
+    for (const char* line : HintLines)
+        sentence += QString::fromUtf8(line);
+    hint->setLines({sentence});
     layout->addWidget(hint, 0, 0);
 
     FlatButton* close = button(QStringLiteral("TransparentButton4"), driver_.TransparentButton4,

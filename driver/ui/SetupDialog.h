@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <array>
 #include <functional>
 
 class QComboBox;
@@ -32,8 +33,13 @@ public:
     // The driver agreed to close: the dialog closes and FormClose runs.
     void closeApproved();
 
-    // The three lines of the hint under the settings.
-    static const QStringList HintLines;
+    // The three lines of the hint under the settings (constant-initialised:
+    // another file may read them while static objects are still being made).
+    static constexpr std::array<const char*, 3> HintLines{
+        "Settings on this page are saved on the <b>QLX</b>. The <b>QLX</b> keeps new ",
+        "settings until power is turned off.  To make changes permanent, click <b>",
+        "\"Save configuration on QLX\"</b>.",
+    };
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -11,9 +11,7 @@ namespace {
 constexpr int Gap = 2; // between panels
 
 // The widest texts the five text panels show; a panel is never narrower.
-const std::array<QString, 5> WidestTexts{QStringLiteral("000.000 kg"), QStringLiteral("000.00 mm"),
-                                         QStringLiteral("00000 gram"), QStringLiteral("RS232"),
-                                         QStringLiteral("0000")};
+constexpr std::array<const char*, 5> WidestTexts{"000.000 kg", "000.00 mm", "00000 gram", "RS232", "0000"};
 
 QColor lampColour(TQLX32::LampColour lamp, const QPalette& palette)
 {
@@ -38,7 +36,7 @@ int SetupStatusBar::panelWidth(int panel) const
     const int own = PanelWidths[std::size_t(panel)];
     if (panel >= int(WidestTexts.size()))
         return own;
-    return std::max(own, fontMetrics().horizontalAdvance(WidestTexts[std::size_t(panel)]) + 10);
+    return std::max(own, fontMetrics().horizontalAdvance(QString::fromLatin1(WidestTexts[std::size_t(panel)])) + 10);
 }
 
 QSize SetupStatusBar::sizeHint() const

@@ -1,6 +1,7 @@
 #include "common/JsonLineMessageLog.h"
 #include "common/MessageSeam.h"
 #include "common/SwallowedException.h"
+#include "tests/support/RecordingMessagePresenter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,6 +9,38 @@
 #include <stdexcept>
 
 using namespace qlx;
+
+namespace {
+// Installed from a static initializer of this file, as a library might do:
+// the seam's own globals, made before or after it, must not undo it.
+const auto earlyPresenter = std::make_shared<test::RecordingMessagePresenter>();
+const bool earlyFactoryInstalled = (setInteractivePresenterFactory([] { return earlyPresenter; }), true);
+} // namespace
+
+TEST(MessageSeam, InteractivePresentersReachTheMessagesWhateverTheOrderOfInstallation)
+{
+    ASSERT_TRUE(earlyFactoryInstalled);
+    qunsetenv("QLX_MESSAGE_LOG");
+    setMessagePresenter(nullptr);
+    showMessage("Caption", "Installed before main");
+    ASSERT_EQ(earlyPresenter->count(), 1);
+    EXPECT_EQ(earlyPresenter->shown()[0].text, "Installed before main");
+
+    // A default chosen while nothing was installed still reaches a presenter
+    // installed later (the library installs its boxes at its first call).
+    setInteractivePresenterFactory(nullptr);
+    showMessage("Caption", "Nothing installed: standard error");
+    const auto later = std::make_shared<test::RecordingMessagePresenter>();
+    setInteractivePresenterFactory([later] { return later; });
+    later->scriptAnswer(MessageAnswer::No);
+    EXPECT_EQ(showMessage("Caption", "Installed later", MessageIcon::Question, MessageButtons::YesNo),
+              MessageAnswer::No);
+    EXPECT_EQ(later->count(), 1);
+    EXPECT_EQ(earlyPresenter->count(), 1);
+
+    setInteractivePresenterFactory([] { return earlyPresenter; });
+    setMessagePresenter(nullptr);
+}
 
 TEST(JsonLineMessageLog, WritesOneObjectPerLineWithEscapesAndFirstButton)
 {

@@ -10,7 +10,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sim_support import Simulator, linear_fruit_csv, wait_until, write_record  # noqa: E402
+from sim_support import Simulator, linear_fruit_csv, report, wait_until, write_record  # noqa: E402
 
 
 def main():
@@ -58,10 +58,7 @@ def main():
             failures.append("messages: " + open(log).read())
     finally:
         sim.stop()
-    for failure in failures:
-        print("FAILED:", failure)
-    print(f"{3 - min(len(failures), 3)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return report(failures, 3)
 
 
 if __name__ == "__main__":

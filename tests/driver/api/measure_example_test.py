@@ -9,7 +9,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sim_support import Simulator, write_record  # noqa: E402
+from sim_support import Simulator, report, write_record  # noqa: E402
 
 
 def main():
@@ -38,10 +38,7 @@ def main():
         elif not 0.8 * float(values["max_firmness"]) < max(forces) <= float(values["max_firmness"]) + 0.001:
             # Rows between samples cannot rise above the curve's own maximum.
             problems.append(f"table maximum {max(forces)} against {values['max_firmness']}")
-    for p in problems:
-        print("FAILED:", p)
-    print(f"{0 if problems else 1} passed, {1 if problems else 0} failed")
-    return 1 if problems else 0
+    return report(problems, 1)
 
 
 if __name__ == "__main__":

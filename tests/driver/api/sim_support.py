@@ -39,3 +39,23 @@ def wait_until(condition, seconds=20.0):
             return True
         time.sleep(0.005)
     return False
+
+
+def bytes_from_pc(transcript):
+    """What the PC sent, from qlx-sim's transcript lines "<seconds> in  <bytes>"."""
+    sent = b""
+    if os.path.exists(transcript):
+        with open(transcript, "rb") as f:
+            for line in f:
+                parts = line.rstrip(b"\n").split(b" in  ", 1)
+                if len(parts) == 2:
+                    sent += parts[1]
+    return sent
+
+
+def report(failures, checks):
+    """Prints each failure and the closing line of the run; the exit status."""
+    for failure in failures:
+        print("FAILED:", failure)
+    print(f"{checks - min(len(failures), checks)} passed, {len(failures)} failed")
+    return 1 if failures else 0

@@ -44,6 +44,14 @@ protected:
                                                driver::Transports{std::move(s), std::move(h)});
     }
 
+    // The replies of a settings read of a 7.21 instrument, from "?E" to the version.
+    static QByteArrayList settingsReplies(const QByteArray& stepRatio = "100",
+                                          const QByteArray& firmnessRatio = "1000")
+    {
+        return {"500E?#", "14000M?#", "50T?#", "30m?#", "20n?#", "100q?#", "25p?#", "1.25g?#",
+                firmnessRatio + "H?#", "1000F?#", stepRatio + "R?#", "30y?#", "7.21V?#"};
+    }
+
     // A driver on ttyS0 that has logged in and read its settings as a 7.21 instrument.
     void startLoggedIn(const QByteArray& stepRatio = "100", const QByteArray& firmnessRatio = "1000")
     {
@@ -51,11 +59,7 @@ protected:
         start();
         serial->deliver("60382u#");
         qlx->Timer2Timer();
-        for (const QByteArray& reply : {QByteArray("500E?#"), QByteArray("14000M?#"), QByteArray("50T?#"),
-                                        QByteArray("30m?#"), QByteArray("20n?#"), QByteArray("100q?#"),
-                                        QByteArray("25p?#"), QByteArray("1.25g?#"), firmnessRatio + "H?#",
-                                        QByteArray("1000F?#"), stepRatio + "R?#", QByteArray("30y?#"),
-                                        QByteArray("7.21V?#")})
+        for (const QByteArray& reply : settingsReplies(stepRatio, firmnessRatio))
             serial->deliver(reply);
         qlx->Timer1Timer();
         serial->written.clear();

@@ -42,6 +42,15 @@ public:
     bool lastOpenDenied() const override { return denied; }
     bool denied = false;
 
+    // The device vanishes (an unplugged adapter, a hung-up terminal).
+    void vanish(const QString& deviceName)
+    {
+        unopenable.insert(deviceName);
+        portOpen = false;
+        if (onLost)
+            onLost();
+    }
+
     // Bytes arrive from the instrument in one burst.
     void deliver(const QByteArray& bytes)
     {
@@ -63,16 +72,30 @@ public:
     QString refusedDevice; // present, but this user may not open it
     driver::HidCapabilities caps;
     QByteArrayList sent;
+    int found = 0;  // findInstrument calls that found the instrument
+    int closed = 0; // close calls
 
-    bool findInstrument() override { return present; }
+    bool findInstrument() override
+    {
+        found += present ? 1 : 0;
+        return present;
+    }
     bool hasDevice() const override { return present && refusedDevice.isEmpty(); }
     QString deniedDevice() const override { return refusedDevice; }
     driver::HidCapabilities capabilities() const override { return caps; }
     void sendString(const QByteArray& text) override { sent.append(text); }
+    void close() override { ++closed; }
     void report(const QByteArray& bytes)
     {
         if (onReport)
             onReport(bytes);
+    }
+    // The instrument is unplugged: its reader fails.
+    void unplug()
+    {
+        present = false;
+        if (onLost)
+            onLost();
     }
 };
 

@@ -122,12 +122,15 @@ TEST_F(SchedulerTest, SettingsRepliesKeepTheWatchdogQuiet)
     EXPECT_FALSE(qlx->SerialPortOpen());
 }
 
-TEST_F(SchedulerTest, UsbSilenceKeepsTheLinkAndShowsTheUsbText)
+TEST_F(SchedulerTest, UsbSilenceShowsTheUsbTextAndClosesTheDevice)
 {
     qlx.reset();
     start([](FakeSerialLink&, FakeHidLink& h) { h.present = true; });
     ticks(55);
     ASSERT_EQ(messages->count(), 1);
     EXPECT_TRUE(messages->shown()[0].text.contains("Check USB cable connections."));
-    EXPECT_EQ(qlx->StatusWord() & 4, 4);
+    // As on the serial link: no link until the instrument answers again.
+    EXPECT_EQ(qlx->StatusWord() & 4, 0);
+    EXPECT_EQ(hid->closed, 1);
+    EXPECT_TRUE(qlx->UsbMode);
 }

@@ -253,7 +253,7 @@ private:
 
     void linkEvent(int which)
     {
-        switch (which % 3) {
+        switch (which % 5) {
         case 0:
             serial_->portOpen = false;
             if (serial_->onLost)
@@ -268,11 +268,18 @@ private:
             qlx_->ComboBoxDeviceName.itemIndex = int(qlx_->ComboBoxDeviceName.items.size()) - 1;
             qlx_->ComboBoxDeviceNameChange();
             break;
+        case 3: // the device back in time for the search's next try
+            hid_->present = true;
+            qlx_->ReconnectTimerTimer();
+            break;
+        case 4: qlx_->ReconnectTimerTimer(); break;
         }
     }
 
     void checkState()
     {
+        // A device the search opened is no link before the instrument answers.
+        expect(!qlx_->Searching() || (qlx_->StatusWord() & 4) == 0);
         expect(qlx_->SampleCount >= 0 && qlx_->SampleCount <= TQLX32::MaxSamples);
         expect(qlx_->Receiver.ReceiveLength >= 0 && qlx_->Receiver.ReceiveLength <= driver::MessageFramer::Capacity);
         expectFinite(qlx_->FEnergy);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace qlx;
@@ -27,6 +28,30 @@ std::string report(const std::string& command)
 {
     return "0" + command + std::string(21 - command.size(), ' ');
 }
+
+// Another thread polls the status word the whole time, as the workbench's
+// watcher does, and hands each word to a check; it stops with the scope.
+class StatusPoller {
+public:
+    StatusPoller(const driver::TQLX32& qlx, std::function<void(int word)> check)
+        : thread_([this, &qlx, check = std::move(check)] {
+              while (!stop_) {
+                  check(qlx.StatusWord());
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          })
+    {
+    }
+    ~StatusPoller()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
 
 class HidLink : public ::testing::Test {
 protected:
@@ -50,16 +75,11 @@ TEST_F(HidLink, LogsInReadsSettingsMeasuresAndNoticesTheInstrumentGoing)
     EXPECT_EQ(qlx->StatusBar1.panels[3], "USB");
     EXPECT_FALSE(qlx->ComboBoxDeviceName.enabled);
 
-    // Another thread polls the status word the whole time, as the workbench's watcher does.
-    std::atomic<bool> stop{false};
     std::atomic<int> linkDownWhileAttached{0};
     std::atomic<bool> attached{true};
-    std::thread watcher([&] {
-        while (!stop) {
-            if (attached && (qlx->StatusWord() & 4) == 0)
-                ++linkDownWhileAttached;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    auto watcher = std::make_unique<StatusPoller>(*qlx, [&](int word) {
+        if (attached && (word & 4) == 0)
+            ++linkDownWhileAttached;
     });
 
     ASSERT_TRUE(waitFor([&] { return bool(qlx->InstrumentResponding); })) << "the settings read did not end";
@@ -90,8 +110,7 @@ TEST_F(HidLink, LogsInReadsSettingsMeasuresAndNoticesTheInstrumentGoing)
     qlx->SendCommand("r"); // nothing goes out to a device that is gone
     EXPECT_EQ(standin::writtenReports().size(), writtenBefore);
 
-    stop = true;
-    watcher.join();
+    watcher.reset();
     EXPECT_EQ(linkDownWhileAttached, 0);
     EXPECT_EQ(messages->count(), 0);
     qlx.reset(); // stops nothing twice: the reader has ended
@@ -143,4 +162,38 @@ TEST(HidAccessDeathTest, AnInstrumentTheUserMayNotOpenIsNamed)
             },
             testing::ExitedWithCode(c.exitCode), "");
     }
+}
+
+TEST_F(HidLink, AnInstrumentPluggedInAgainIsFoundLogsInAndReadsItsSettings)
+{
+    standin::plugIn({L"Keyboard", L"QLX"});
+    auto qlx = startDriver();
+    ASSERT_TRUE(waitFor([&] { return bool(qlx->InstrumentResponding); })) << "the settings read did not end";
+
+    // The watcher's thread polls while the device goes and comes back.
+    std::atomic<int> polls{0};
+    auto watcher = std::make_unique<StatusPoller>(*qlx, [&](int) { ++polls; });
+
+    standin::unplug();
+    ASSERT_TRUE(waitFor([&] { return (qlx->StatusWord() & 4) == 0; })) << "bit 3 stayed set";
+    EXPECT_TRUE(qlx->Searching());
+    EXPECT_EQ(qlx->StatusWord() & 64, 0);
+
+    standin::plugIn({L"Keyboard", L"QLX"}); // a new device behind the same product name
+    ASSERT_TRUE(waitFor([&] { return (qlx->StatusWord() & 4) == 4; }, 5000)) << "not found again";
+    ASSERT_TRUE(waitFor([&] { return bool(qlx->InstrumentResponding); })) << "no settings read after it";
+    EXPECT_FALSE(qlx->Searching());
+    EXPECT_EQ(qlx->CurrentTrayIcon().picture, driver::TrayIconState::Picture::Green);
+    const std::vector<std::string> again = standin::writtenReports();
+    ASSERT_GE(again.size(), 3u);
+    EXPECT_EQ(again[0], report("70836u"));
+    EXPECT_EQ(again[1], report("?E"));
+    EXPECT_EQ(again[2], report("?M"));
+
+    qlx->SendCommand("r");
+    EXPECT_TRUE(waitFor([&] { return bool(qlx->FFirmnessReady); })) << "no reading on the new device";
+
+    watcher.reset();
+    EXPECT_GT(polls, 0);
+    EXPECT_EQ(messages->count(), 0);
 }

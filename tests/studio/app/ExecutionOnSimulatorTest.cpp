@@ -87,7 +87,7 @@ TEST_F(ExecutionOnSimulatorTest, TheInstrumentSwitchedOffEndsTheDialog)
     TMeasurementExecutionForm form(*qlx);
     TDataPoints points;
     EXPECT_FALSE(form.ExecuteMeasurement(points, dr01,
-                                         ModalLoop(form, [&] { instrument.Process().kill(); })));
+                                         ModalLoop(form, [&] { instrument.SwitchOff(); })));
     EXPECT_FALSE(qlx->Connected());
     instrument.TakeDriverMessages();
 }

@@ -104,7 +104,7 @@ TEST_F(RealLibraryTest, TheWatcherSeesTheInstrumentGoAway)
         EXPECT_EQ(qlx.GetDatapoints(dr01).size(), 100u);
         qlx.ReadMaxFirmness();
 
-        instrument.Process().kill(); // switched off
+        instrument.SwitchOff();
         ASSERT_TRUE(ProcessEventsUntil([&] { return lost == 1; })) << "the lost link was not reported";
         watcher.Terminate();
         watcher.WaitFor();

@@ -29,14 +29,33 @@ bool SimulatedInstrument::Start(const QStringList& AOptions)
     FMessages = std::make_unique<qlx::test::MessageLog>(messageLog);
     FMessages->take();
 
-    if (!FSim.start(AOptions + QStringList{"--transcript", TranscriptPath()})) {
-        FError = FSim.error();
+    if (!StartProcess(AOptions))
+        return false;
+    qputenv("QLX_SERIAL_PORTS", LinkPath().toLocal8Bit());
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/QLXDLL";
+    if (!QDir().mkpath(folder) || !qlx::test::writeDriverRecord(folder + "/QLX_DLL.CFG", LinkPath())) {
+        FError = "cannot write the driver's record in " + folder;
         return false;
     }
-    qputenv("QLX_SERIAL_PORTS", FSim.ptyPath().toLocal8Bit());
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/QLXDLL";
-    if (!QDir().mkpath(folder) || !qlx::test::writeDriverRecord(folder + "/QLX_DLL.CFG", FSim.ptyPath())) {
-        FError = "cannot write the driver's record in " + folder;
+    return true;
+}
+
+void SimulatedInstrument::SwitchOff()
+{
+    FSim.kill();
+    FSim.waitForExit(5000);
+    QFile::remove(LinkPath());
+}
+
+bool SimulatedInstrument::Restart(const QStringList& AOptions)
+{
+    return StartProcess(AOptions);
+}
+
+bool SimulatedInstrument::StartProcess(const QStringList& AOptions)
+{
+    if (!FSim.start(AOptions + QStringList{"--link", LinkPath(), "--transcript", TranscriptPath()})) {
+        FError = FSim.error();
         return false;
     }
     return true;

@@ -18,8 +18,18 @@ class SimulatedInstrument {
 public:
     ~SimulatedInstrument();
 
-    // Starts qlx-sim with the options and a transcript; false with Error().
+    // Starts qlx-sim with the options and a transcript on a link path that
+    // the driver's record names; false with Error().
     bool Start(const QStringList& AOptions = {});
+    // The instrument switched off at once (SIGKILL) and its line name gone,
+    // as an unplugged adapter's device node goes: the link path would
+    // otherwise lead to a pseudo-terminal number that the next program to
+    // open one gets.
+    void SwitchOff();
+    // After SwitchOff: the instrument switched on again on the same line
+    // name, as a USB serial adapter comes back under its name.
+    bool Restart(const QStringList& AOptions = {});
+    QString LinkPath() const { return FDir.filePath("ttyQLX"); }
     QString Error() const { return FError; }
     qlx::test::SimProcess& Process() { return FSim; }
     QString TranscriptPath() const { return FDir.filePath("transcript.txt"); }
@@ -33,6 +43,8 @@ public:
     QList<qlx::test::LoggedMessage> TakeDriverMessages();
 
 private:
+    bool StartProcess(const QStringList& AOptions);
+
     qlx::test::SimProcess FSim;
     QTemporaryDir FDir;
     QString FError;

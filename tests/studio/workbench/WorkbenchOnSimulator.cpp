@@ -28,6 +28,8 @@ void WorkbenchOnSimulator::startWorkbench(const QStringList& simulatorOptions, i
     settings.SetDataDirectoryOption(ddoCustom);
     settings.SetDataDirectory(dataDirectory);
     settings.SetFruitsToMeasure(std::uint16_t(fruitsToMeasure));
+    if (adjustSettings)
+        adjustSettings(settings);
     QDir().mkpath(settings.AppSettingsFolder());
     settings.SaveToFile(settings.SettingsFilename());
 
@@ -39,7 +41,7 @@ void WorkbenchOnSimulator::startWorkbench(const QStringList& simulatorOptions, i
     window = std::make_unique<ui::QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
         return std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
             std::move(binding), std::move(connectionWatcher), uiThread, *messages, *dialogs, chart, summary, exchange,
-            logging, seriesFiles, QStringLiteral("11.8.18.0"), {QStringLiteral("QLXStudio")}, folders});
+            *loggingInUse, seriesFiles, QStringLiteral("11.8.18.0"), {QStringLiteral("QLXStudio")}, folders});
     });
     dialogs->SetOwner(window.get());
     form().QLXConnect();

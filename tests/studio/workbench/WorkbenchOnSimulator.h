@@ -45,6 +45,10 @@ protected:
     qlx::test::ScopedRecordingPresenter messages;
     FakeExchange exchange;
     FakeLogging logging;
+    // What the window logs with (the fake unless a test sets its own before
+    // startWorkbench), and a test's changes to the settings it starts with.
+    IMainFormLogging* loggingInUse = &logging;
+    std::function<void(TQLXStudioSettings&)> adjustSettings;
     // The report and the stored series with the real writer, reader and
     // progress dialog; the user's answers to the file dialogs are scripted.
     FakeFolderPicker seriesFolderPicker;

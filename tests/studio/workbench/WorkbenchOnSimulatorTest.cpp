@@ -71,7 +71,7 @@ TEST_F(WorkbenchOnSimulator, UnpluggingTheInstrumentIsReported)
     startWorkbench({}, 3);
     // Only a link the watcher has seen open can be reported lost.
     ASSERT_TRUE(waitFor([&] { return watcher->Thread().QLXConnectionState() == TQLXWatcherThread::csConnected; }));
-    instrument.Process().kill();
+    instrument.SwitchOff();
     ASSERT_TRUE(waitFor([&] { return messageTexts().contains("Connection to QLX lost! Please check your device."); }))
         << messageTexts().join('\n').toStdString();
     EXPECT_EQ(statusText(*window), "QLX not connected");

@@ -50,6 +50,17 @@ QString SimProcess::programPath()
 
 bool SimProcess::start(const QStringList& arguments)
 {
+    // A second start (the instrument switched on again) follows an ended one.
+    if (pid_ > 0 && !waitForExit(3000)) {
+        error_ = "qlx-sim still runs";
+        return false;
+    }
+    closePipes();
+    exited_ = false;
+    status_ = 0;
+    ptyPath_.clear();
+    error_.clear();
+
     // Everything the child needs is made before the fork.
     const QByteArray program = QFile::encodeName(programPath());
     std::vector<QByteArray> texts{program};

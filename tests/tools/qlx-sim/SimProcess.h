@@ -21,6 +21,7 @@ public:
 
     // Starts qlx-sim with the arguments and waits for the terminal path on its
     // first output line; false (with the reason in error()) when none came.
+    // After the program ended (kill, waitForExit) it may be started again.
     bool start(const QStringList& arguments);
     QString ptyPath() const { return ptyPath_; }
     QString error() const { return error_; }
