@@ -102,9 +102,11 @@ TQLXMeasurementConfiguration::TQLXMeasurementConfiguration(
 std::unique_ptr<TQLXMeasurementConfiguration> TQLXMeasurementConfiguration::LoadFromFile(
     const QString& AFilename, const TClassRegister& AClassRegister)
 {
-    const auto doc = XMLDocHelper::CreateXMLDocumentFromFile(AFilename);
-    require(doc != nullptr,
-            QStringLiteral("Failed to load XML document from configuration file \"%1\"!").arg(AFilename));
+    QString reason;
+    const auto doc = XMLDocHelper::CreateXMLDocumentFromFile(AFilename, &reason);
+    if (!doc)
+        throw EQLXError(QStringLiteral("Failed to load XML document from configuration file \"%1\"!").arg(AFilename),
+                        reason);
     const pugi::xml_node root = doc->document_element();
     require(ConfigurationElement.toUtf8() == root.name(),
             "Node name of measurement configuration node is not MeasurementConfiguration!");
@@ -129,6 +131,10 @@ std::unique_ptr<TQLXMeasurementConfiguration> TQLXMeasurementConfiguration::Load
 
     const std::vector<pugi::xml_node> evaluationNodes = XMLDocHelper::ChildElements(node, EvaluationElement);
     require(!evaluationNodes.empty(), "No MeasurementEvaluation nodes found!");
+    require(evaluationNodes.size() <= std::size_t(MaxEvaluationsPerConfiguration),
+            QStringLiteral("The configuration holds %1 evaluations; at most %2 are allowed!")
+                .arg(evaluationNodes.size())
+                .arg(MaxEvaluationsPerConfiguration));
     for (const pugi::xml_node& evaluationNode : evaluationNodes) {
         QString type;
         require(XMLDocHelper::GetAttributeValueFromXMLNode(evaluationNode, QStringLiteral("Type"), type),
