@@ -1,5 +1,6 @@
 #include "studio/model/UQLXMeasurementConfiguration.h"
 
+#include "studio/model/FileNameLength.h"
 #include "studio/model/QLXError.h"
 #include "studio/model/UClassRegister.h"
 #include "studio/model/UXMLDocHelper.h"
@@ -81,6 +82,15 @@ QString ReplaceInvalidFileNameChars(const QString& AFileName)
             c = u'_';
     }
     return name;
+}
+
+QString ConfigurationFileName(const QString& AName)
+{
+    const QString extension = QStringLiteral(".config");
+    // The file is written through a temporary "<name>.XXXXXX" beside it.
+    constexpr int SaveFileSuffixBytes = 7;
+    return ShortenedFileNamePart(ReplaceInvalidFileNameChars(AName), int(extension.size()) + SaveFileSuffixBytes)
+        + extension;
 }
 
 TQLXMeasurementConfiguration::TQLXMeasurementConfiguration()
@@ -176,7 +186,7 @@ void TQLXMeasurementConfiguration::WriteToFolder(const QString& AFolder)
     QString folder = AFolder;
     if (!folder.endsWith(u'/') && !folder.endsWith(QDir::separator()))
         folder += u'/';
-    WriteToFile(folder + ReplaceInvalidFileNameChars(FMeasurementEvaluation->Name()) + QStringLiteral(".config"));
+    WriteToFile(folder + ConfigurationFileName(FMeasurementEvaluation->Name()));
 }
 
 void TQLXMeasurementConfiguration::Delete() const
