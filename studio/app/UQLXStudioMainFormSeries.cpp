@@ -70,9 +70,13 @@ void TQLXStudioMainForm::OpenStoredSeries(std::optional<TOpenedSeries> ASeries)
     });
     // Evaluated as if just measured, but neither logged nor handed to Lumora.
     std::exception_ptr evaluationFailure;
-    for (TDataPoints& curve : ASeries->Curves) {
-        FQLXMeasurementSeries.push_back(EvaluatedMeasurement(std::move(curve), evaluationFailure));
+    const bool taken = FSeriesFiles.TakeSeries(std::move(ASeries->Curves), [&](TDataPoints ACurve) {
+        FQLXMeasurementSeries.push_back(EvaluatedMeasurement(std::move(ACurve), evaluationFailure));
         AddMeasurementToSummary();
+    });
+    if (!taken) {
+        ClearSeries(); // stopped by the user: nothing of it stays
+        return;
     }
     FStoredSeriesSource = ASeries->Source;
     FStoredSeriesFolder = ASeries->Folder;

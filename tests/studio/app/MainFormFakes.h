@@ -249,7 +249,17 @@ public:
         opens += QStringLiteral("files at ") + startFolder;
         return opened;
     }
+    bool TakeSeries(std::vector<TDataPoints> curves, const TCurveTaker& take) override
+    {
+        for (std::size_t i = 0; i < curves.size(); ++i) {
+            if (int(i) == stopTakingAfter)
+                return false;
+            take(std::move(curves[i]));
+        }
+        return true;
+    }
     bool reportChosen = true;
+    int stopTakingAfter = -1; // the user stops the series after that many curves
     QDateTime createdAt{QDate(2024, 2, 1), QTime(9, 30, 0)};
     std::vector<TSeriesReportContent> reports;
     QStringList reportStartFolders;

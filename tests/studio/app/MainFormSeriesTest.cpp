@@ -147,6 +147,21 @@ TEST_F(SeriesTest, MeasuringNeedsTheStoredSeriesClearedFirst)
     EXPECT_FALSE(form->BitBtnOpenSeries.Enabled);
 }
 
+TEST_F(SeriesTest, AStoredSeriesStoppedWhileDrawnLeavesNothingOfIt)
+{
+    seriesFiles.opened = storedSeries({30, 33, 36});
+    seriesFiles.stopTakingAfter = 2;
+    form->MenuItemOpenSeriesFolderClick();
+    EXPECT_EQ(seriesSize(), 0);
+    EXPECT_TRUE(summaryChart.lines.empty());
+    EXPECT_TRUE(form->StoredSeriesSource().isEmpty());
+    EXPECT_FALSE(form->CategoryPnlSummary.Enabled);
+    EXPECT_TRUE(form->BitBtnOpenSeries.Enabled) << "another series may be opened";
+    EXPECT_FALSE(form->BitBtnClearMeasurements.Enabled);
+    EXPECT_EQ(form->Cursor, TCursor::Default);
+    EXPECT_TRUE(texts().isEmpty()) << "stopped by the user: no question, no message";
+}
+
 TEST_F(SeriesTest, NothingChosenOrNothingReadLeavesTheWindowAsItWas)
 {
     form->MenuItemOpenSeriesFolderClick();
