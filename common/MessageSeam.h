@@ -21,7 +21,7 @@ struct UserMessage {
     MessageButtons buttons = MessageButtons::OK;
     // Why, for those who want to know: shown behind the box's "Show
     // Details..." button; empty for none.
-    QString details;
+    QString details{};
 };
 
 class IMessagePresenter {

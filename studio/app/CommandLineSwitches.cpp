@@ -7,12 +7,15 @@ namespace {
 // "-name" or "--name"; those of the first list take a value, given as the
 // next argument or after "=".
 const QStringList QtOptionsWithValue{
-    QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
-    QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
-    QStringLiteral("qwindowtitle"), QStringLiteral("session"),        QStringLiteral("style"),
-    QStringLiteral("stylesheet"), QStringLiteral("display"),          QStringLiteral("geometry")};
-const QStringList QtOptionsAlone{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
-                                 QStringLiteral("dograb"), QStringLiteral("sync")};
+    QStringLiteral("platform"),     QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),       QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"), QStringLiteral("session"),            QStringLiteral("style"),
+    QStringLiteral("stylesheet"),   QStringLiteral("display"),            QStringLiteral("geometry"),
+};
+const QStringList QtOptionsAlone{
+    QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+    QStringLiteral("dograb"),  QStringLiteral("sync"),
+};
 
 bool IsDebugModeSwitch(const QString& AArgument)
 {
@@ -92,10 +95,10 @@ QString UsageText()
         "\n"
         "Options:\n"
         "  -DEBUGMODE                    mark the window's caption and report the memory\n"
-        "                                still held at the end (also /DEBUGMODE, any case)\n"
+        "                                still held at the end (/DEBUGMODE, any case)\n"
         "  --unattended-series <folder>  measure a series through the window with nobody\n"
-        "                                at it; leave its summary, values and a picture of\n"
-        "                                the window in the folder, then end\n"
+        "                                at it; leave its summary, values and a picture\n"
+        "                                of the window in the folder, then end\n"
         "  -h, --help                    show this text and end\n"
         "  --version                     show the program's version and end\n"
         "\n"

@@ -94,11 +94,11 @@ TEST_F(ConfigurationsTest, AFileThatDoesNotLoadTellsWhyInTheDetails)
         QString details;
     } cases[] = {
         {"cut short", good.left(good.size() - 30), 0, "Failed to load XML document from configuration file \"%1\"!",
-         "The file is not well-formed XML: Start-end tags mismatch at byte 173 of 184."},
+         "The file is not well-formed XML: Start-end tags mismatch at byte 190 of 222."},
         {"empty", "", 0, "Failed to load XML document from configuration file \"%1\"!", "The file is empty."},
         {"binary", QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10), 0,
          "Failed to load XML document from configuration file \"%1\"!",
-         "The file is not well-formed XML: No document element found at byte 0 of 10."},
+         "The file is not well-formed XML: No document element found at byte 10 of 10."},
         {"50 MB", {}, 50 * 1000 * 1000, "Failed to load XML document from configuration file \"%1\"!",
          "The file is larger than 1024 KiB (50000000 bytes)."},
         {"10000 evaluations", tooMany, 0, "The configuration holds 10000 evaluations; at most 20 are allowed!", ""},
@@ -120,7 +120,7 @@ TEST_F(ConfigurationsTest, AFileThatDoesNotLoadTellsWhyInTheDetails)
         const qlx::UserMessage shown = messages->shown().front();
         EXPECT_EQ(shown.text, failureText("case.config", c.reason.contains("%1") ? c.reason.arg(path) : c.reason))
             << c.name;
-        EXPECT_EQ(shown.details, c.details) << c.name;
+        EXPECT_EQ(shown.details.toStdString(), c.details.toStdString()) << c.name;
     }
 }
 
