@@ -57,7 +57,9 @@ double ResidentMegabytes()
 class Workbench {
 public:
     // ASeriesFiles: what opens a stored series; the logic tests' fake if none.
-    explicit Workbench(int AFruits, IMainFormSeriesFiles* ASeriesFiles = nullptr)
+    // AKinds: the configuration's evaluations (MainFormFixture's letters).
+    explicit Workbench(int AFruits, IMainFormSeriesFiles* ASeriesFiles = nullptr,
+                       const QString& AKinds = QStringLiteral("MSTS"))
     {
         const TKnownFolders folders{folder.path() + "/appdata", folder.path() + "/shared", folder.path() + "/user"};
         TQLXStudioSettings settings(folders);
@@ -67,7 +69,7 @@ public:
         QDir().mkpath(settings.DataDirectory());
         QDir().mkpath(settings.AppSettingsFolder());
         settings.SaveToFile(settings.SettingsFilename());
-        TQLXMeasurementConfiguration configuration(EvaluationConfiguration("Bench", "MSTS", dr001),
+        TQLXMeasurementConfiguration configuration(EvaluationConfiguration("Bench", AKinds, dr001),
                                                    std::make_unique<TQLXDeviceConfiguration>());
         configuration.WriteToFolder(settings.DataDirectory());
 
@@ -162,6 +164,26 @@ void BM_ShowSelectedMeasurement(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ShowSelectedMeasurement)->Unit(benchmark::kMillisecond);
+
+// One fruit of 2000 points through "ONE" with as many evaluations as a
+// configuration may hold (20): evaluated, shown, added to the summary and
+// counted, until the window is drawn; to stay under 200 ms.
+void BM_OneFruitWithTheMostEvaluations(benchmark::State& state)
+{
+    Workbench bench(0, nullptr, QString(MaxEvaluationsPerConfiguration / 4, u'M').replace(u'M', QStringLiteral("MSTS")));
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.window->form().BitBtnClearMeasurementsClick(); // answered Yes
+        bench.settle();
+        bench.dialogs.measurements.push_back(FruitCurve(1.0f));
+        state.ResumeTiming();
+        bench.window->form().BitBtnOneMeasurementClick();
+        bench.settle();
+        bench.window->repaint();
+    }
+    state.counters["evaluations"] = double(MaxEvaluationsPerConfiguration);
+}
+BENCHMARK(BM_OneFruitWithTheMostEvaluations)->Unit(benchmark::kMillisecond);
 
 // The real progress dialog, with the time between two of its updates taken.
 class TimedProgress final : public IProgressDisplay {
