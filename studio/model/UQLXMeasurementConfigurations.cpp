@@ -23,8 +23,9 @@ QString FailureText(const TFileFailure& AFailure)
 }
 
 // One message for every file that failed: the first told in full, the
-// others listed (the list shortened), and all of them with their reasons in
-// the details, so that a folder of broken files costs one click.
+// others named (the list shortened, one line each, so the box fits the
+// screen), and all of them with their reasons in the details, so that a
+// folder of broken files costs one click.
 UserMessage FailuresMessage(const std::vector<TFileFailure>& AFailures)
 {
     UserMessage message{QStringLiteral("Error"), FailureText(AFailures.front()), MessageIcon::Error,
@@ -44,8 +45,7 @@ UserMessage FailuresMessage(const std::vector<TFileFailure>& AFailures)
                                 : QStringLiteral("\r\n\r\n%1 more configuration files could not be read:").arg(others);
     const int named = std::min(others, MaxNamedConfigurationFailures - 1);
     for (int i = 1; i <= named; ++i)
-        message.text += QStringLiteral("\r\n\"%1\": %2").arg(AFailures[std::size_t(i)].FileName,
-                                                             AFailures[std::size_t(i)].Message);
+        message.text += QStringLiteral("\r\n\"%1\"").arg(AFailures[std::size_t(i)].FileName);
     if (others > named)
         message.text += QStringLiteral("\r\nand %1 more").arg(others - named);
     message.details = details.join(QStringLiteral("\r\n"));

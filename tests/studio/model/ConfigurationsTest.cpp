@@ -68,9 +68,7 @@ TEST_F(ConfigurationsTest, LoadsGoodFilesReportsBadOnesAndGoesOn)
               failureText("broken.config",
                           QStringLiteral("Failed to load XML document from configuration file \"%1\"!")
                               .arg(directory() + QStringLiteral("broken.config")))
-                  + "\r\n\r\n2 more configuration files could not be read:"
-                    "\r\n\"foreign.config\": Node name of measurement configuration node is not MeasurementConfiguration!"
-                    "\r\n\"unknown.config\": Class TFoo not found!");
+                  + "\r\n\r\n2 more configuration files could not be read:\r\n\"foreign.config\"\r\n\"unknown.config\"");
     EXPECT_EQ(shown[0].icon, qlx::MessageIcon::Error);
     EXPECT_EQ(shown[0].buttons, qlx::MessageButtons::OK);
     EXPECT_TRUE(shown[0].details.contains("\"broken.config\": Failed to load XML document")) << shown[0].details.toStdString();
@@ -109,8 +107,9 @@ TEST_F(ConfigurationsTest, AFileThatDoesNotLoadTellsWhyInTheDetails)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(c.content);
-        if (c.sparseSize > 0)
+        if (c.sparseSize > 0) {
             ASSERT_TRUE(file.resize(c.sparseSize));
+        }
         file.close();
         messages->clear();
         TQLXMeasurementConfigurations configurations(classRegister);
@@ -139,8 +138,8 @@ TEST_F(ConfigurationsTest, ManyBrokenFilesAreOneMessageShortenedAfterTwenty)
     EXPECT_EQ(lines[0], "Failed to read QLX measurement configuration file \"broken-000.config\"!");
     EXPECT_EQ(lines[2], "Reason: " + reason);
     EXPECT_EQ(lines[4], "199 more configuration files could not be read:");
-    EXPECT_EQ(lines[5], "\"broken-001.config\": " + reason);
-    EXPECT_EQ(lines[23], "\"broken-019.config\": " + reason);
+    EXPECT_EQ(lines[5], "\"broken-001.config\"");
+    EXPECT_EQ(lines[23], "\"broken-019.config\"");
     EXPECT_EQ(lines[24], "and 180 more");
     const QString details = messages->shown().front().details;
     EXPECT_EQ(details.count(QStringLiteral("\r\n")), 199) << "every file in the details";
