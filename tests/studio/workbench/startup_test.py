@@ -93,13 +93,13 @@ class StartupTest(ProcessTestCase):
 
         environment = self.profile.environment(TMPDIR=tmp)
         for variable in ("XDG_RUNTIME_DIR", "QLX_EXCHANGE_DIR", "XDG_STATE_HOME"):
-            environment.pop(variable)
+            environment.pop(variable, None)
         first = super().start([STUDIO], environment)
         lock = os.path.join(self.profile.root, ".local", "state", "qlxstudio", "QLXSTUDIO.lock")
         self.assertTrue(wait_for(lambda: os.path.exists(lock)), "the lock lives in the user's own state folder")
+        warning = f'Data exchange with Lumora is off: "{planted_folder}" is not owned by you.'
+        self.assertTrue(wait_for(lambda: self.profile.message_texts() == [warning]), self.profile.message_texts())
         self.assertIsNone(first.poll(), "the workbench started")
-        self.assertEqual(self.profile.message_texts(),
-                         [f'Data exchange with Lumora is off: "{planted_folder}" is not owned by you.'])
         self.assertEqual(os.stat(os.path.dirname(lock)).st_mode & 0o777, 0o700)
         # The lock there still keeps a second instance out.
         second = super().start([STUDIO], environment)
