@@ -253,6 +253,7 @@ void BM_OpenSeriesOf2000Logs(benchmark::State& state)
         });
         ticks.start(5);
         bench.window->form().MenuItemOpenSeriesFolderClick();
+        bench.settle(); // until the window has drawn the series
         longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
         ticks.stop();
         longestUnanswered = std::max(longestUnanswered, longestGap);

@@ -26,7 +26,13 @@ IXYChartSeries& SummaryChartView::AddLine(int ATag, const QString& ATitle)
     });
     for (QLegendMarker* marker : chart()->legend()->markers(series))
         connect(marker, &QLegendMarker::clicked, this, [this, series] { emit legendClicked(tagOf(series)); });
+    ShowLegendWhileReadable();
     return line;
+}
+
+void SummaryChartView::ShowLegendWhileReadable()
+{
+    chart()->legend()->setVisible(LineCount() <= MaxLegendLines);
 }
 
 void SummaryChartView::RemoveLastLine()
@@ -35,6 +41,7 @@ void SummaryChartView::RemoveLastLine()
         return;
     FTags.pop_back();
     removeLastLine();
+    ShowLegendWhileReadable();
 }
 
 std::optional<int> SummaryChartView::tagOf(const QAbstractSeries* ASeries) const

@@ -101,6 +101,8 @@ public:
         lines.push_back({tag, title, std::make_unique<FakeChartSeries>()});
         return *lines.back().series;
     }
+    void HoldDrawing(bool hold) override { holds += hold ? "hold" : "release"; }
+    QStringList holds;
     void RemoveLastLine() override { lines.pop_back(); }
     std::vector<Line> lines;
 };
