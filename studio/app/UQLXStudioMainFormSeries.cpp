@@ -76,6 +76,8 @@ void TQLXStudioMainForm::OpenStoredSeries(std::optional<TOpenedSeries> ASeries)
     const bool taken = FSeriesFiles.TakeSeries(std::move(ASeries->Curves), [&](TDataPoints ACurve) {
         FQLXMeasurementSeries.push_back(EvaluatedMeasurement(std::move(ACurve), evaluationFailure));
         AddMeasurementToSummary();
+        if (FQLXMeasurementSeries.size() == 1)
+            emit Changed(); // the window lays out the summary panel while the rest is drawn
     });
     if (!taken) {
         ClearSeries(); // stopped by the user: nothing of it stays

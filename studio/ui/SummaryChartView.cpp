@@ -13,6 +13,19 @@ SummaryChartView::SummaryChartView(QWidget* AParent)
     setAccessibleDescription(tr("One line per measurement of the series; click a line or its legend entry to "
                                 "select that measurement"));
     chart()->legend()->setAlignment(Qt::AlignTop);
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
+}
+
+void SummaryChartView::HoldDrawing(bool AHold)
+{
+    if (AHold) {
+        FShownBeforeHold = !isHidden();
+        hide();
+    } else if (FShownBeforeHold) {
+        show();
+    }
 }
 
 IXYChartSeries& SummaryChartView::AddLine(int ATag, const QString& ATitle)

@@ -25,7 +25,9 @@ public:
     int LineCount() const override { return int(lines().size()); }
     IXYChartSeries& AddLine(int ATag, const QString& ATitle) override;
     void RemoveLastLine() override;
-    void HoldDrawing(bool AHold) override { setUpdatesEnabled(!AHold); }
+    // Held, the chart is hidden with its place kept: the panel shows blank
+    // instead of a picture that is not drawn anew.
+    void HoldDrawing(bool AHold) override;
 
     // The tag of a line, none for a series that is no line of this chart.
     std::optional<int> tagOf(const QAbstractSeries* ASeries) const;
@@ -40,6 +42,7 @@ private:
     void ShowLegendWhileReadable();
 
     std::vector<int> FTags;
+    bool FShownBeforeHold = false;
 };
 
 } // namespace qlx::studio::ui
