@@ -3,13 +3,15 @@
 #include "studio/app/IProgressDisplay.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
+#include <chrono>
 #include <exception>
-#include <memory>
+#include <thread>
 
 namespace qlx::studio {
 namespace {
+
+// How often the waiting thread looks whether the work has ended.
+constexpr int PollIntervalMs = 5;
 
 // The window draws itself; clicks and keys wait, so that nothing starts
 // inside the work. Once the progress dialog is up, it takes them.
@@ -23,27 +25,37 @@ void LetTheWindowDraw()
 bool RunInBackground(IProgressDisplay& AProgress, const QString& ATitle, int ATotal,
                      const std::function<void(TWorkProgress&)>& AWork)
 {
+    // The first call starts the progress display's clock.
+    if (!AProgress.ShowProgress(ATitle, 0, ATotal))
+        return false;
     TWorkProgress progress;
     std::exception_ptr failure;
-    const std::unique_ptr<QThread> thread(QThread::create([&] {
+    std::atomic<bool> finished{false};
+    bool cancelled = false;
+    // Joined before its results are read, and when the block is left by an
+    // exception of the progress display.
+    std::jthread worker([&] {
         try {
             AWork(progress);
         } catch (...) {
             failure = std::current_exception();
         }
-    }));
-    // The first call starts the progress display's clock.
-    bool cancelled = !AProgress.ShowProgress(ATitle, 0, ATotal);
-    if (cancelled)
-        return false;
-    thread->start();
-    while (!thread->wait(QDeadlineTimer(ProgressIntervalMs))) {
+        finished = true;
+    });
+    QElapsedTimer sinceShown;
+    sinceShown.start();
+    while (!finished) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(PollIntervalMs));
+        if (finished || sinceShown.elapsed() < ProgressIntervalMs)
+            continue;
         if (!cancelled && !AProgress.ShowProgress(ATitle, progress.Done(), ATotal)) {
             cancelled = true;
             progress.RequestStop();
         }
         LetTheWindowDraw();
+        sinceShown.restart();
     }
+    worker.join();
     if (failure)
         std::rethrow_exception(failure);
     // A "Cancel" pressed at the very end still counts.
