@@ -1,18 +1,26 @@
 // The workbench's main window as the user waits for it after each fruit:
 // adding a curve to a summary chart that holds 100 curves of 2000 points,
 // showing a selected 2000-point curve with three regression lines, and the
-// memory a series of 100 such measurements takes. The real window and
-// charts on the offscreen platform; driver and dialogs are the logic tests'
-// fakes.
+// memory a series of 100 such measurements takes; and the longest time the
+// window goes without an answer while "Open series..." reads 2000 logs. The
+// real window and charts on the offscreen platform; driver and dialogs are
+// the logic tests' fakes (the stored series is read by the real reader with
+// the real progress dialog).
 
+#include "studio/app/ExperimentLogFiles.h"
+#include "studio/app/SeriesFiles.h"
 #include "studio/ui/MeasurementChartView.h"
 #include "studio/ui/QLXStudioMainWindow.h"
+#include "studio/ui/QtProgressDisplay.h"
+#include "studio/ui/SeriesReportPdf.h"
 #include "studio/ui/SummaryChartView.h"
 #include "tests/studio/app/MainFormFixture.h"
+#include "tests/studio/support/FakeDesktop.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <unistd.h>
@@ -48,7 +56,10 @@ double ResidentMegabytes()
 // a series of fruits measured through "ONE".
 class Workbench {
 public:
-    explicit Workbench(int AFruits)
+    // ASeriesFiles: what opens a stored series; the logic tests' fake if none.
+    // AKinds: the configuration's evaluations (MainFormFixture's letters).
+    explicit Workbench(int AFruits, IMainFormSeriesFiles* ASeriesFiles = nullptr,
+                       const QString& AKinds = QStringLiteral("MSTS"))
     {
         const TKnownFolders folders{folder.path() + "/appdata", folder.path() + "/shared", folder.path() + "/user"};
         TQLXStudioSettings settings(folders);
@@ -58,7 +69,7 @@ public:
         QDir().mkpath(settings.DataDirectory());
         QDir().mkpath(settings.AppSettingsFolder());
         settings.SaveToFile(settings.SettingsFilename());
-        TQLXMeasurementConfiguration configuration(EvaluationConfiguration("Bench", "MSTS", dr001),
+        TQLXMeasurementConfiguration configuration(EvaluationConfiguration("Bench", AKinds, dr001),
                                                    std::make_unique<TQLXDeviceConfiguration>());
         configuration.WriteToFolder(settings.DataDirectory());
 
@@ -68,7 +79,8 @@ public:
         window = std::make_unique<ui::QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
             return std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
                 std::move(qlx), std::move(watcher), dispatcher, messages, dialogs, chart, summary, exchange, logging,
-                seriesFiles, QStringLiteral("11.8.18.0"), {QStringLiteral("QLXStudio")}, folders});
+                ASeriesFiles ? *ASeriesFiles : seriesFiles, QStringLiteral("11.8.18.0"), {QStringLiteral("QLXStudio")},
+                folders});
         });
         window->form().QLXConnect();
         window->form().Initialize();
@@ -152,6 +164,112 @@ void BM_ShowSelectedMeasurement(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ShowSelectedMeasurement)->Unit(benchmark::kMillisecond);
+
+// One fruit of 2000 points through "ONE" with as many evaluations as a
+// configuration may hold (20): evaluated, shown, added to the summary and
+// counted, until the window is drawn; to stay under 200 ms.
+void BM_OneFruitWithTheMostEvaluations(benchmark::State& state)
+{
+    Workbench bench(0, nullptr, QString(MaxEvaluationsPerConfiguration / 4, u'M').replace(u'M', QStringLiteral("MSTS")));
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.window->form().BitBtnClearMeasurementsClick(); // answered Yes
+        bench.settle();
+        bench.dialogs.measurements.push_back(FruitCurve(1.0f));
+        state.ResumeTiming();
+        bench.window->form().BitBtnOneMeasurementClick();
+        bench.settle();
+        bench.window->repaint();
+    }
+    state.counters["evaluations"] = double(MaxEvaluationsPerConfiguration);
+}
+BENCHMARK(BM_OneFruitWithTheMostEvaluations)->Unit(benchmark::kMillisecond);
+
+// The real progress dialog, with the time between two of its updates taken.
+class TimedProgress final : public IProgressDisplay {
+public:
+    bool ShowProgress(const QString& ATitle, int ADone, int ATotal) override
+    {
+        if (FSince.isValid())
+            LongestBetweenMs = std::max(LongestBetweenMs, double(FSince.nsecsElapsed()) / 1e6);
+        const bool goOn = FDialog.ShowProgress(ATitle, ADone, ATotal);
+        FSince.start();
+        return goOn;
+    }
+    void HideProgress() override
+    {
+        FSince.invalidate();
+        FDialog.HideProgress();
+    }
+    void SetParent(QWidget* AParent) { FDialog.SetParent(AParent); }
+    double LongestBetweenMs = 0;
+
+private:
+    ui::QtProgressDisplay FDialog;
+    QElapsedTimer FSince;
+};
+
+// "Open series..." on a folder of 2000 logs (curves of 200 points at 0.1 mm):
+// the window's longest time without an answer (no event handled: a 5 ms
+// timer on the window's thread that could not fire) and the longest time
+// between two progress updates, both to stay under 200 ms; the whole wait.
+void BM_OpenSeriesOf2000Logs(benchmark::State& state)
+{
+    QTemporaryDir logs;
+    TDataPoints curve;
+    for (int i = 0; i < 200; ++i)
+        curve.push_back({0.1f * float(i), 3.2f * std::sin(0.1f * float(i) / 20.0f * 1.5707964f)});
+    QStringList protocol{QStringLiteral("Deflection [mm]; Force [kg]")};
+    for (const TDataPoint& point : curve)
+        protocol += QStringLiteral("%1; %2").arg(point.Deflection, 0, 'f', 2).arg(point.Force, 0, 'f', 3);
+    protocol += {QString(), QStringLiteral("Evaluation results")};
+    const QDateTime start(QDate(2024, 1, 31), QTime(8, 0, 0));
+    for (int k = 0; k < 2000; ++k)
+        WriteExperimentLog(ExperimentLogFileName(logs.path() + u'/', start.addSecs(k), QStringLiteral("Apple")), protocol);
+
+    FakeFolderPicker picker;
+    FakeOpenFilesDialog openDialog;
+    FakeSaveFileDialog saveDialog;
+    ui::TPdfSeriesReportWriter reportWriter;
+    TimedProgress progress;
+    qlx::test::RecordingMessagePresenter seriesMessages;
+    TSeriesFiles seriesFiles({seriesMessages, picker, openDialog, saveDialog, reportWriter, progress});
+    Workbench bench(0, &seriesFiles);
+    progress.SetParent(bench.window.get());
+    bench.settle();
+
+    double longestUnanswered = 0;
+    double longestBetweenProgress = 0;
+    for (auto _ : state) {
+        picker.scriptAnswer(logs.path());
+        progress.LongestBetweenMs = 0;
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        double longestGap = 0;
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        ticks.start(5);
+        bench.window->form().MenuItemOpenSeriesFolderClick();
+        bench.settle(); // until the window has drawn the series
+        longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
+        ticks.stop();
+        longestUnanswered = std::max(longestUnanswered, longestGap);
+        longestBetweenProgress = std::max(longestBetweenProgress, progress.LongestBetweenMs);
+
+        state.PauseTiming();
+        if (bench.window->form().MeasurementSeries().size() != 2000)
+            state.SkipWithError("the series was not opened whole");
+        bench.window->form().BitBtnClearMeasurementsClick(); // answered Yes
+        bench.settle();
+        state.ResumeTiming();
+    }
+    state.counters["longest_unanswered_ms"] = longestUnanswered;
+    state.counters["longest_between_progress_ms"] = longestBetweenProgress;
+}
+BENCHMARK(BM_OpenSeriesOf2000Logs)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 
 } // namespace

@@ -46,7 +46,12 @@ QByteArray JsonLineMessageLog::formatLine(const UserMessage& message, MessageAns
     line += buttonsName(message.buttons);
     line += "\",\"answer\":\"";
     line += answerName(answer);
-    line += "\"}";
+    line += '"';
+    if (!message.details.isEmpty()) {
+        line += ",\"details\":";
+        appendJsonString(line, message.details);
+    }
+    line += '}';
     return line;
 }
 

@@ -19,6 +19,9 @@ struct UserMessage {
     QString text;
     MessageIcon icon = MessageIcon::Exclamation;
     MessageButtons buttons = MessageButtons::OK;
+    // Why, for those who want to know: shown behind the box's "Show
+    // Details..." button; empty for none.
+    QString details{};
 };
 
 class IMessagePresenter {

@@ -14,12 +14,16 @@ MessageAnswer QtMessageBoxPresenter::present(const UserMessage& message)
     const QString platform = app ? QGuiApplication::platformName() : QString();
     if (!app || platform == "offscreen" || platform == "minimal" || QThread::currentThread() != app->thread()) {
         qWarning().noquote() << message.caption << ":" << message.text;
+        if (!message.details.isEmpty())
+            qWarning().noquote() << message.details;
         return firstButton(message.buttons);
     }
 
     QMessageBox box;
     box.setWindowTitle(message.caption);
     box.setText(message.text);
+    if (!message.details.isEmpty())
+        box.setDetailedText(message.details);
     box.setWindowModality(Qt::ApplicationModal);
     switch (message.icon) {
     case MessageIcon::Exclamation:

@@ -1,6 +1,7 @@
 #include "studio/app/ExperimentLogFiles.h"
 
 #include "studio/exchange/StagedFile.h"
+#include "studio/model/FileNameLength.h"
 #include "studio/model/QLXError.h"
 #include "studio/model/UQLXMeasurementConfiguration.h"
 
@@ -14,19 +15,21 @@ namespace {
 
 // More logs of one configuration within one second than anyone takes.
 constexpr int MaxLogNameSuffix = 9999;
+constexpr int MaxLogNameSuffixBytes = 5; // "-9999"
 
 QString withDelimiter(const QString& folder)
 {
     return folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-// A code becomes one folder name, never a path.
+// A code becomes one folder name, never a path, and one short enough for
+// the file system.
 QString folderNameOfCode(QString code)
 {
     code.replace(u'/', u'_').replace(u'\\', u'_');
     if (code == QStringLiteral(".") || code == QStringLiteral(".."))
         code = QStringLiteral("_");
-    return code;
+    return ShortenedFileNamePart(code, 0);
 }
 
 QString withoutPathInvalidCharacters(QString path)
@@ -68,8 +71,11 @@ QString BatchLoggingDirectory(const QString& ALoggingDirectory, int ASplitBatche
 QString ExperimentLogFileName(const QString& ACurrentLoggingDirectory, const QDateTime& AWrittenAt,
                               const QString& AConfigurationName)
 {
-    return ACurrentLoggingDirectory + AWrittenAt.toString(QStringLiteral("yyyyMMdd-HHmmss-"))
-        + ReplaceInvalidFileNameChars(AConfigurationName) + QStringLiteral(".log");
+    const QString stamp = AWrittenAt.toString(QStringLiteral("yyyyMMdd-HHmmss-"));
+    const QString extension = QStringLiteral(".log");
+    const int reserved = int(stamp.size() + extension.size()) + MaxLogNameSuffixBytes;
+    return ACurrentLoggingDirectory + stamp + ShortenedFileNamePart(ReplaceInvalidFileNameChars(AConfigurationName), reserved)
+        + extension;
 }
 
 QString WriteExperimentLog(const QString& AFileName, const QStringList& ALines)

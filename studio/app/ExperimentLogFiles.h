@@ -13,12 +13,15 @@ namespace qlx::studio {
 // by ANow ("yyyyMMdd-HHmmss"). Outside option 0 every control character and
 // " < > | of the whole path becomes "_"; so does every "/" and "\" inside a
 // code, and a code that is "." or "..", so that a code never leads
-// elsewhere.
+// elsewhere; a code too long for a folder name is shortened
+// (ShortenedFileNamePart).
 QString BatchLoggingDirectory(const QString& ALoggingDirectory, int ASplitBatchesOption,
                               const QString& ADeliveryCode, const QString& ATimeCode, const QDateTime& ANow);
 
 // ACurrentLoggingDirectory + "yyyyMMdd-HHmmss-" + the configuration's name
-// with the characters file names cannot hold made "_" + ".log".
+// with the characters file names cannot hold made "_" + ".log"; a name too
+// long for a file name (with room for "-9999") is
+// shortened (ShortenedFileNamePart).
 QString ExperimentLogFileName(const QString& ACurrentLoggingDirectory, const QDateTime& AWrittenAt,
                               const QString& AConfigurationName);
 

@@ -117,7 +117,7 @@ IniDocument IniDocument::FromBytes(const QByteArray& ABytes)
     }
     for (const char c : bytes) {
         if (IsForbiddenControl(static_cast<unsigned char>(c)))
-            throw EIniNotText(QStringLiteral("The file holds control characters."));
+            throw EIniNotText(QStringLiteral("The file holds control characters: it is not a text file."));
     }
     // The mark was taken off above; a second one is text and stays.
     QStringDecoder decoder(QStringDecoder::Utf8,

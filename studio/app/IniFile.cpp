@@ -13,10 +13,14 @@ IniDocument ReadIniFile(const QString& AFilename)
     if (!info.exists())
         return {};
     // Only a regular file: opening a pipe would wait for a writer.
+    if (info.isDir())
+        throw EQLXError(QStringLiteral("\"%1\" is a folder, not a file.").arg(AFilename));
     if (!info.isFile())
         throw EQLXError(QStringLiteral("\"%1\" is not a file.").arg(AFilename));
     if (info.size() > MaxIniFileSize)
-        throw EIniNotText(QStringLiteral("\"%1\" is too large for a settings file.").arg(AFilename));
+        throw EIniNotText(QStringLiteral("\"%1\" is too large for a settings file (%2 bytes; at most 1 MiB).")
+                              .arg(AFilename)
+                              .arg(info.size()));
     QFile file(AFilename);
     if (!file.open(QIODevice::ReadOnly))
         throw EQLXError(QStringLiteral("Cannot read file \"%1\": %2").arg(AFilename, file.errorString()));
@@ -25,7 +29,7 @@ IniDocument ReadIniFile(const QString& AFilename)
     if (file.error() != QFileDevice::NoError)
         throw EQLXError(QStringLiteral("Cannot read file \"%1\": %2").arg(AFilename, file.errorString()));
     if (bytes.size() > MaxIniFileSize)
-        throw EIniNotText(QStringLiteral("\"%1\" is too large for a settings file.").arg(AFilename));
+        throw EIniNotText(QStringLiteral("\"%1\" is too large for a settings file (more than 1 MiB).").arg(AFilename));
     return IniDocument::FromBytes(bytes);
 }
 

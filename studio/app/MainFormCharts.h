@@ -26,6 +26,9 @@ public:
     // A new line, 2 pixels wide, clickable, shown in the legend with ATitle.
     virtual IXYChartSeries& AddLine(int ATag, const QString& ATitle) = 0;
     virtual void RemoveLastLine() = 0;
+    // While held, lines are added without the chart being drawn anew, so a
+    // stored series of thousands of lines is drawn once, when released.
+    virtual void HoldDrawing(bool AHold) = 0;
 };
 
 } // namespace qlx::studio

@@ -32,6 +32,12 @@ public:
     // the user cancelled or no log could be read.
     virtual std::optional<TOpenedSeries> OpenSeriesFolder(const QString& AStartFolder) = 0;
     virtual std::optional<TOpenedSeries> OpenSeriesFiles(const QString& AStartFolder) = 0;
+    // Hands the curves of an opened series to ATake one by one, in order, on
+    // this thread (they are evaluated and drawn into the window), with the
+    // progress shown and the window answering. False when the user stopped
+    // it; the curves taken so far are then to be dropped.
+    using TCurveTaker = std::function<void(TDataPoints ACurve)>;
+    virtual bool TakeSeries(std::vector<TDataPoints> ACurves, const TCurveTaker& ATake) = 0;
 };
 
 } // namespace qlx::studio

@@ -1,6 +1,7 @@
 #include "studio/app/SeriesFiles.h"
 
 #include "common/MessageSeam.h"
+#include "studio/app/BackgroundWork.h"
 #include "studio/app/ExperimentLogReader.h"
 #include "studio/app/FileNames.h"
 #include "studio/app/IFileDialogs.h"
@@ -74,11 +75,18 @@ std::optional<TOpenedSeries> TSeriesFiles::OpenSeriesFiles(const QString& AStart
 std::optional<TOpenedSeries> TSeriesFiles::ReadSeries(const QStringList& AFileNames, const QString& ASource,
                                                       const QString& AFolder)
 {
-    const QString title = QStringLiteral("Reading experiment logs");
     const auto hide = qScopeGuard([this] { FParts.Progress.HideProgress(); });
-    std::optional<TStoredSeries> stored = ReadExperimentLogs(
-        AFileNames, [&](int ADone, int ATotal) { return FParts.Progress.ShowProgress(title, ADone, ATotal); });
-    if (!stored)
+    // Read on a thread of its own: thousands of logs take seconds.
+    std::optional<TStoredSeries> stored;
+    const bool completed = RunInBackground(
+        FParts.Progress, QStringLiteral("Reading experiment logs"), int(AFileNames.size()),
+        [&](TWorkProgress& AProgress) {
+            stored = ReadExperimentLogs(AFileNames, [&](int ADone, int) {
+                AProgress.SetDone(ADone);
+                return !AProgress.StopRequested();
+            });
+        });
+    if (!completed || !stored)
         return std::nullopt;
     if (stored->Curves.empty()) {
         FParts.Messages.present({QStringLiteral("Error"),
@@ -95,6 +103,19 @@ std::optional<TOpenedSeries> TSeriesFiles::ReadSeries(const QStringList& AFileNa
                                      .arg(stored->Curves.size()),
                                  MessageIcon::Warning, MessageButtons::OK});
     return TOpenedSeries{std::move(stored->Curves), ASource, AFolder};
+}
+
+bool TSeriesFiles::TakeSeries(std::vector<TDataPoints> ACurves, const TCurveTaker& ATake)
+{
+    const auto hide = qScopeGuard([this] { FParts.Progress.HideProgress(); });
+    const int total = int(ACurves.size());
+    TProgressTurns turns(FParts.Progress, QStringLiteral("Evaluating and drawing the series"), total);
+    for (int i = 0; i < total; ++i) {
+        ATake(std::move(ACurves[std::size_t(i)]));
+        if (!turns.Step(i + 1))
+            return false;
+    }
+    return true;
 }
 
 } // namespace qlx::studio

@@ -36,6 +36,7 @@ public:
     void ReportSeries(const TReportContentMaker& AMakeContent, const QString& AStartFolder) override;
     std::optional<TOpenedSeries> OpenSeriesFolder(const QString& AStartFolder) override;
     std::optional<TOpenedSeries> OpenSeriesFiles(const QString& AStartFolder) override;
+    bool TakeSeries(std::vector<TDataPoints> ACurves, const TCurveTaker& ATake) override;
 
 private:
     std::optional<TOpenedSeries> ReadSeries(const QStringList& AFileNames, const QString& ASource,

@@ -35,10 +35,11 @@ bool LoadSettings(TQLXStudioSettings& ASettings, const QString& AFilename)
     try {
         ASettings.LoadFromFile(AFilename);
         return true;
-    } catch (const std::exception&) {
-        showMessage(QStringLiteral("Warning"),
-                    QStringLiteral("Failed to load application settings file! Using standard settings."),
-                    MessageIcon::Warning);
+    } catch (const std::exception& error) {
+        // The text stays the same for every cause; the details tell which.
+        messagePresenter().present({QStringLiteral("Warning"),
+                                    QStringLiteral("Failed to load application settings file! Using standard settings."),
+                                    MessageIcon::Warning, MessageButtons::OK, QString::fromUtf8(error.what())});
         return false;
     }
 }

@@ -12,7 +12,8 @@ namespace qlx::studio {
 bool CreateAppSettingsFolder(const QString& AFolder);
 
 // Loads the settings. On failure: the warning "Failed to load application
-// settings file! Using standard settings." and the object keeps what it held.
+// settings file! Using standard settings." with the reason as its details,
+// and the object keeps what it held.
 bool LoadSettings(TQLXStudioSettings& ASettings, const QString& AFilename);
 
 // Saves the settings after a change by the user. On failure: the error

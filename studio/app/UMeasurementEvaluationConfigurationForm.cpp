@@ -211,6 +211,12 @@ void TMeasurementEvaluationConfigurationForm::BitBtnAddEvaluationClick()
                     MessageIcon::Information);
         return;
     }
+    if (FQLXMeasurementEvaluationConfiguration->Evaluations().size() >= std::size_t(MaxEvaluationsPerConfiguration)) {
+        showMessage(QStringLiteral("Information"),
+                    QStringLiteral("A configuration holds at most %1 evaluations.").arg(MaxEvaluationsPerConfiguration),
+                    MessageIcon::Information);
+        return;
+    }
     const QString caption = ListBoxAvailableEvaluations.Items[ListBoxAvailableEvaluations.ItemIndex];
     if (IQLXMeasurementEvaluationPtr evaluation = FClassRegister.GetClassFromCaption(caption).Create()) {
         FQLXMeasurementEvaluationConfiguration->Evaluations().push_back(evaluation);

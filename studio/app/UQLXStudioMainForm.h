@@ -228,6 +228,8 @@ private:
     // AFailure and the measurement is complete all the same.
     std::unique_ptr<TQLXMeasurement> EvaluatedMeasurement(TDataPoints ADataPoints, std::exception_ptr& AFailure) const;
     void OpenStoredSeries(std::optional<TOpenedSeries> ASeries);
+    // Clear without the question: the series, the charts and what belongs to it.
+    void ClearSeries();
     // True (after telling the user) when the series held was read from logs.
     bool RefusedForStoredSeries();
     TQLXMeasurement& SelectedMeasurement() const;

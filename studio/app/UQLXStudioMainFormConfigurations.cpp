@@ -27,11 +27,10 @@ QString NewConfigurationFileProblem(const TQLXMeasurementConfiguration& AConfigu
     });
     if (!keepsACharacter)
         return QStringLiteral("The name \"%1\" gives no file name of its own.").arg(name);
-    const QString fileName = ReplaceInvalidFileNameChars(name);
     QString folder = AFolder;
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    const QString path = folder + fileName + QStringLiteral(".config");
+    const QString path = folder + ConfigurationFileName(name);
     if (QFileInfo::exists(path))
         return QStringLiteral("The file \"%1\" already holds another configuration.").arg(path);
     return {};

@@ -213,6 +213,11 @@ void TQLXStudioMainForm::BitBtnClearMeasurementsClick()
                     MessageButtons::YesNo)
         == MessageAnswer::No)
         return;
+    ClearSeries();
+}
+
+void TQLXStudioMainForm::ClearSeries()
+{
     FQLXMeasurementSeries.clear();
     ShowEvaluationDetails();
     for (int index = 1; index <= IMeasurementChart::SeriesCount; ++index) {

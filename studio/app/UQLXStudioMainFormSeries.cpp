@@ -4,6 +4,7 @@
 #include "studio/app/UQLXStudioMainForm.h"
 
 #include "common/MessageSeam.h"
+#include "studio/app/MainFormCharts.h"
 #include "studio/app/MainFormSeriesFiles.h"
 #include "studio/app/UQLXStudioSettings.h"
 #include "studio/model/UQLXMeasurement.h"
@@ -70,9 +71,17 @@ void TQLXStudioMainForm::OpenStoredSeries(std::optional<TOpenedSeries> ASeries)
     });
     // Evaluated as if just measured, but neither logged nor handed to Lumora.
     std::exception_ptr evaluationFailure;
-    for (TDataPoints& curve : ASeries->Curves) {
-        FQLXMeasurementSeries.push_back(EvaluatedMeasurement(std::move(curve), evaluationFailure));
+    FChartSummary.HoldDrawing(true);
+    const auto release = qScopeGuard([this] { FChartSummary.HoldDrawing(false); });
+    const bool taken = FSeriesFiles.TakeSeries(std::move(ASeries->Curves), [&](TDataPoints ACurve) {
+        FQLXMeasurementSeries.push_back(EvaluatedMeasurement(std::move(ACurve), evaluationFailure));
         AddMeasurementToSummary();
+        if (FQLXMeasurementSeries.size() == 1)
+            emit Changed(); // the window lays out the summary panel while the rest is drawn
+    });
+    if (!taken) {
+        ClearSeries(); // stopped by the user: nothing of it stays
+        return;
     }
     FStoredSeriesSource = ASeries->Source;
     FStoredSeriesFolder = ASeries->Folder;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 namespace qlx::studio {
 namespace {
@@ -52,20 +53,33 @@ QString TExchangeEndpoint::Path() const
 void TExchangeEndpoint::Accept()
 {
     while (QLocalSocket* socket = FServer->nextPendingConnection()) {
-        if (FOpenConnections >= MaxConnections) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        ++FOpenConnections;
+        if (FConnections.size() >= MaxConnections)
+            FConnections.front()->Drop(); // its Closed takes it off the list
         auto* connection = new TExchangeConnection(socket, this);
+        auto* idle = new QTimer(connection);
+        idle->setSingleShot(true);
+        idle->setInterval(FIdleLimit);
+        connect(idle, &QTimer::timeout, connection, &TExchangeConnection::Drop);
         connect(connection, &TExchangeConnection::MessageReceived, this,
-                [this, connection](const QJsonObject& message) { emit MessageReceived(connection, message); });
+                [this, connection](const QJsonObject& message) {
+                    MarkActive(connection);
+                    emit MessageReceived(connection, message);
+                });
         connect(connection, &TExchangeConnection::Closed, this, [this, connection] {
-            --FOpenConnections;
+            FConnections.removeOne(connection);
             connection->deleteLater();
         });
+        FConnections += connection;
+        idle->start();
     }
+}
+
+void TExchangeEndpoint::MarkActive(TExchangeConnection* AConnection)
+{
+    if (FConnections.removeOne(AConnection))
+        FConnections += AConnection;
+    if (auto* idle = AConnection->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly))
+        idle->start();
 }
 
 } // namespace qlx::studio

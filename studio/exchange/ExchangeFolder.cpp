@@ -63,8 +63,6 @@ QString refusal(const QString& resolved, unsigned ownerUid)
     if ((info.st_mode & 077) != 0)
         return QStringLiteral("is accessible to other users (mode %1).")
             .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'));
-    if (encoded.size() + LongestEndpointNameBytes > MaxSocketPathBytes)
-        return QStringLiteral("is too long: the socket paths in it would exceed %1 bytes.").arg(MaxSocketPathBytes);
     return {};
 }
 
@@ -81,7 +79,7 @@ QString ExchangeFolderCandidate()
     return QDir::cleanPath(QDir::tempPath() + QStringLiteral("/qlxstudio-") + QString::number(::geteuid()));
 }
 
-TExchangeFolder OpenExchangeFolder(const QString& APath, unsigned AOwnerUid)
+TExchangeFolder OpenPrivateFolder(const QString& APath, unsigned AOwnerUid)
 {
     TExchangeFolder folder;
     folder.Path = APath;
@@ -102,6 +100,17 @@ TExchangeFolder OpenExchangeFolder(const QString& APath, unsigned AOwnerUid)
     return folder;
 }
 
+TExchangeFolder OpenExchangeFolder(const QString& APath, unsigned AOwnerUid)
+{
+    TExchangeFolder folder = OpenPrivateFolder(APath, AOwnerUid);
+    if (folder.IsUsable() && QFile::encodeName(folder.ResolvedPath).size() + LongestEndpointNameBytes > MaxSocketPathBytes) {
+        folder.RefusalReason =
+            QStringLiteral("is too long: the socket paths in it would exceed %1 bytes.").arg(MaxSocketPathBytes);
+        folder.ResolvedPath.clear();
+    }
+    return folder;
+}
+
 TExchangeFolder OpenExchangeFolder()
 {
     return OpenExchangeFolder(ExchangeFolderCandidate(), ::geteuid());
@@ -116,13 +125,6 @@ void ShowExchangeOffWarning(const TExchangeFolder& AFolder)
 {
     if (!AFolder.IsUsable())
         showMessage(QStringLiteral("QLXStudio"), ExchangeOffWarningText(AFolder), MessageIcon::Warning);
-}
-
-QString StartupLockFilePath(const TExchangeFolder& AFolder)
-{
-    if (AFolder.IsUsable())
-        return AFolder.ResolvedPath + QStringLiteral("/QLXSTUDIO.lock");
-    return QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/QLXSTUDIO-%1.lock").arg(::geteuid());
 }
 
 } // namespace qlx::studio

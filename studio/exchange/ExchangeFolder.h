@@ -26,8 +26,10 @@ struct TExchangeFolder {
 QString ExchangeFolderCandidate();
 
 // Creates the folder (and missing parents) with mode 0700 and checks it: a
-// directory, owned by AOwnerUid, no access for group or others, short enough
-// for the endpoint paths.
+// directory, owned by AOwnerUid, no access for group or others. A symbolic
+// link is resolved once and the real folder used from then on.
+TExchangeFolder OpenPrivateFolder(const QString& APath, unsigned AOwnerUid);
+// A private folder that is also short enough for the endpoint paths.
 TExchangeFolder OpenExchangeFolder(const QString& APath, unsigned AOwnerUid);
 // The candidate, owned by the effective user.
 TExchangeFolder OpenExchangeFolder();
@@ -36,9 +38,5 @@ TExchangeFolder OpenExchangeFolder();
 QString ExchangeOffWarningText(const TExchangeFolder& AFolder);
 // The one warning at start-up when the exchange is off; nothing otherwise.
 void ShowExchangeOffWarning(const TExchangeFolder& AFolder);
-
-// <folder>/QLXSTUDIO.lock, or <temporary folder>/QLXSTUDIO-<uid>.lock when
-// the folder was refused.
-QString StartupLockFilePath(const TExchangeFolder& AFolder);
 
 } // namespace qlx::studio

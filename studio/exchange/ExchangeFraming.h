@@ -24,7 +24,14 @@ private:
     qsizetype FLastLine = 0; // where the line without its line feed yet begins
 };
 
-// The object of one line; none for anything that is not one JSON object.
+// Whether the line is text that strict JSON allows: UTF-8 without overlong
+// forms or encoded surrogates, no raw control character (NUL included) in a
+// string, nothing outside strings but ASCII and JSON's blanks (so no byte
+// order mark), and every escaped surrogate one of a pair.
+bool IsStrictJsonText(const QByteArray& ALine);
+
+// The object of one line; none for anything that is not one JSON object in
+// strict UTF-8 JSON.
 std::optional<QJsonObject> ParseMessageLine(const QByteArray& ALine);
 
 } // namespace qlx::studio

@@ -1,5 +1,6 @@
 #include "studio/model/UQLXMeasurementConfiguration.h"
 
+#include "studio/model/FileNameLength.h"
 #include "studio/model/QLXError.h"
 #include "studio/model/UClassRegister.h"
 #include "studio/model/UXMLDocHelper.h"
@@ -83,6 +84,15 @@ QString ReplaceInvalidFileNameChars(const QString& AFileName)
     return name;
 }
 
+QString ConfigurationFileName(const QString& AName)
+{
+    const QString extension = QStringLiteral(".config");
+    // The file is written through a temporary "<name>.XXXXXX" beside it.
+    constexpr int SaveFileSuffixBytes = 7;
+    return ShortenedFileNamePart(ReplaceInvalidFileNameChars(AName), int(extension.size()) + SaveFileSuffixBytes)
+        + extension;
+}
+
 TQLXMeasurementConfiguration::TQLXMeasurementConfiguration()
     : TQLXMeasurementConfiguration(std::make_unique<TQLXMeasurementEvaluationConfiguration>(),
                                    std::make_unique<TQLXDeviceConfiguration>())
@@ -102,9 +112,11 @@ TQLXMeasurementConfiguration::TQLXMeasurementConfiguration(
 std::unique_ptr<TQLXMeasurementConfiguration> TQLXMeasurementConfiguration::LoadFromFile(
     const QString& AFilename, const TClassRegister& AClassRegister)
 {
-    const auto doc = XMLDocHelper::CreateXMLDocumentFromFile(AFilename);
-    require(doc != nullptr,
-            QStringLiteral("Failed to load XML document from configuration file \"%1\"!").arg(AFilename));
+    QString reason;
+    const auto doc = XMLDocHelper::CreateXMLDocumentFromFile(AFilename, &reason);
+    if (!doc)
+        throw EQLXError(QStringLiteral("Failed to load XML document from configuration file \"%1\"!").arg(AFilename),
+                        reason);
     const pugi::xml_node root = doc->document_element();
     require(ConfigurationElement.toUtf8() == root.name(),
             "Node name of measurement configuration node is not MeasurementConfiguration!");
@@ -129,6 +141,10 @@ std::unique_ptr<TQLXMeasurementConfiguration> TQLXMeasurementConfiguration::Load
 
     const std::vector<pugi::xml_node> evaluationNodes = XMLDocHelper::ChildElements(node, EvaluationElement);
     require(!evaluationNodes.empty(), "No MeasurementEvaluation nodes found!");
+    require(evaluationNodes.size() <= std::size_t(MaxEvaluationsPerConfiguration),
+            QStringLiteral("The configuration holds %1 evaluations; at most %2 are allowed!")
+                .arg(evaluationNodes.size())
+                .arg(MaxEvaluationsPerConfiguration));
     for (const pugi::xml_node& evaluationNode : evaluationNodes) {
         QString type;
         require(XMLDocHelper::GetAttributeValueFromXMLNode(evaluationNode, QStringLiteral("Type"), type),
@@ -170,7 +186,7 @@ void TQLXMeasurementConfiguration::WriteToFolder(const QString& AFolder)
     QString folder = AFolder;
     if (!folder.endsWith(u'/') && !folder.endsWith(QDir::separator()))
         folder += u'/';
-    WriteToFile(folder + ReplaceInvalidFileNameChars(FMeasurementEvaluation->Name()) + QStringLiteral(".config"));
+    WriteToFile(folder + ConfigurationFileName(FMeasurementEvaluation->Name()));
 }
 
 void TQLXMeasurementConfiguration::Delete() const

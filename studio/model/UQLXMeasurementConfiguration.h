@@ -14,6 +14,11 @@ class TClassRegister;
 // " * / : < > ? \ |) by "_".
 QString ReplaceInvalidFileNameChars(const QString& AFileName);
 
+// The file name a new configuration of that name gets: the name with the
+// characters file names cannot hold made "_", shortened when too long for a
+// file name, and ".config".
+QString ConfigurationFileName(const QString& AName);
+
 class TQLXMeasurementConfiguration {
 public:
     TQLXMeasurementConfiguration();

@@ -11,6 +11,9 @@ namespace qlx::studio {
 
 class TClassRegister;
 
+// At most this many unreadable configuration files are named in the message.
+constexpr int MaxNamedConfigurationFailures = 20;
+
 // Orders names without regard to case; names equal but for case keep a
 // fixed order among themselves, so every name stays a key of its own.
 struct TCaseInsensitiveNameOrder {
@@ -25,9 +28,9 @@ public:
     explicit TQLXMeasurementConfigurations(const TClassRegister& AClassRegister);
 
     // Replaces the content by the ".config" files of the directory. A file
-    // that cannot be read, or whose name is already loaded, is reported in an
-    // error message box and skipped; the load goes on. ADirectory ends with
-    // a path delimiter.
+    // that cannot be read, or whose name is already loaded, is skipped and the
+    // load goes on; all of them are reported in one error message box at the
+    // end. ADirectory ends with a path delimiter.
     void LoadFromDirectory(const QString& ADirectory);
 
     // Takes the configuration under its name; a name already present fails.

@@ -6,6 +6,12 @@
 
 namespace qlx::studio {
 
+// What one configuration may hold. Every evaluation runs, is drawn, listed
+// and logged with every fruit on the user-interface thread; twenty keep that
+// well within the time a window may take to answer, and far beyond what a
+// laboratory asks of the three kinds there are.
+constexpr int MaxEvaluationsPerConfiguration = 20;
+
 class TQLXMeasurementEvaluationConfiguration {
 public:
     const QString& Name() const { return FName; }

@@ -49,20 +49,54 @@ std::unique_ptr<pugi::xml_document> XMLDocHelper::CreateXMLDocument()
     return std::unique_ptr<pugi::xml_document>(new (std::nothrow) pugi::xml_document);
 }
 
-std::unique_ptr<pugi::xml_document> XMLDocHelper::CreateXMLDocumentFromFile(const QString& AFilename)
+std::unique_ptr<pugi::xml_document> XMLDocHelper::CreateXMLDocumentFromFile(const QString& AFilename,
+                                                                           QString* AReason)
 {
+    QString ignored;
+    QString& reason = AReason ? *AReason : ignored;
+    const auto tooLarge = [&](qint64 size) {
+        reason = QStringLiteral("The file is larger than %1 KiB (%2 bytes).")
+                     .arg(MaxDocumentFileSize / 1024)
+                     .arg(size);
+        return nullptr;
+    };
     // Only regular files: opening a pipe or a device would wait or read forever.
+    const QFileInfo info(AFilename);
+    if (!info.exists()) {
+        reason = QStringLiteral("The file does not exist.");
+        return nullptr;
+    }
+    if (!info.isFile()) {
+        reason = info.isDir() ? QStringLiteral("It is a folder, not a file.")
+                              : QStringLiteral("It is not a regular file.");
+        return nullptr;
+    }
+    if (info.size() > MaxDocumentFileSize)
+        return tooLarge(info.size());
     auto doc = CreateXMLDocument();
     QFile file(AFilename);
-    if (!doc || !QFileInfo(AFilename).isFile() || !file.open(QIODevice::ReadOnly)
-        || file.size() > MaxDocumentFileSize)
+    if (!doc || !file.open(QIODevice::ReadOnly)) {
+        reason = QStringLiteral("The file cannot be read: %1.").arg(file.errorString());
         return nullptr;
-    // One byte more than the size shows a file that grew in the meantime.
-    const QByteArray content = file.read(file.size() + 1);
-    if (file.error() != QFileDevice::NoError || content.size() > MaxDocumentFileSize)
+    }
+    // One byte more than the limit shows a file that grew in the meantime.
+    const QByteArray content = file.read(MaxDocumentFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        reason = QStringLiteral("The file cannot be read: %1.").arg(file.errorString());
         return nullptr;
-    if (!doc->load_buffer(content.constData(), size_t(content.size())))
+    }
+    if (content.size() > MaxDocumentFileSize)
+        return tooLarge(content.size());
+    const pugi::xml_parse_result parsed = doc->load_buffer(content.constData(), size_t(content.size()));
+    if (!parsed) {
+        reason = parsed.status == pugi::status_no_document_element && content.trimmed().isEmpty()
+                     ? QStringLiteral("The file is empty.")
+                     : QStringLiteral("The file is not well-formed XML: %1 at byte %2 of %3.")
+                           .arg(QString::fromUtf8(parsed.description()))
+                           .arg(parsed.offset)
+                           .arg(content.size());
         return nullptr;
+    }
     return doc;
 }
 

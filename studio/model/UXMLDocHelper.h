@@ -11,9 +11,10 @@ namespace qlx::studio {
 
 class XMLDocHelper {
 public:
-    // Files larger than this are not configuration files; reading one would
-    // only tie up memory.
-    static constexpr qint64 MaxDocumentFileSize = 16 * 1024 * 1024;
+    // Files larger than this are not configuration files: twenty evaluations
+    // with their parameters and a long comment take a few kilobytes, and
+    // reading a huge file would only tie up memory and time.
+    static constexpr qint64 MaxDocumentFileSize = 1024 * 1024;
 
     // The text without the characters XML 1.0 cannot carry: control
     // characters other than tab, line feed and carriage return, U+FFFE, U+FFFF.
@@ -21,8 +22,9 @@ public:
 
     static std::unique_ptr<pugi::xml_document> CreateXMLDocument();
     // None when the file is missing, not a regular file, unreadable, too
-    // large or not well-formed.
-    static std::unique_ptr<pugi::xml_document> CreateXMLDocumentFromFile(const QString& AFilename);
+    // large or not well-formed; AReason (when given) then says which.
+    static std::unique_ptr<pugi::xml_document> CreateXMLDocumentFromFile(const QString& AFilename,
+                                                                         QString* AReason = nullptr);
     // Writes UTF-8 with CR LF line ends into a temporary file and renames it
     // over AFilename, so a failure leaves the old file intact.
     static bool SaveXMLDocumentToFile(const pugi::xml_document& AXMLDoc, const QString& AFilename,

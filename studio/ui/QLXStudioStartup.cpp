@@ -13,6 +13,7 @@
 #include "studio/binding/UQLX.h"
 #include "studio/exchange/ExchangeFolder.h"
 #include "studio/exchange/LumoraExchange.h"
+#include "studio/exchange/StartupLockFolder.h"
 #include "studio/exchange/StudioEndpoint.h"
 #include "studio/model/QLXNumberText.h"
 #include "studio/ui/QLXStudioApplication.h"
@@ -48,6 +49,26 @@ void ReportUnreleasedMemory()
 
 int RunQLXStudio(int& AArgc, char** AArgv)
 {
+    // The command line first: "--help" and "--version" touch no folder, no
+    // display and no library.
+    QStringList rawArguments;
+    for (int i = 0; i < AArgc; ++i)
+        rawArguments += QString::fromLocal8Bit(AArgv[i]);
+    const TCommandLine commandLine = ParseCommandLine(rawArguments);
+    switch (commandLine.Action) {
+    case TCommandLine::TAction::ShowHelp:
+        std::fputs(UsageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case TCommandLine::TAction::ShowVersion:
+        std::printf("QLXStudio %s\n", GetAppVersion().toLocal8Bit().constData());
+        return 0;
+    case TCommandLine::TAction::Refuse:
+        std::fprintf(stderr, "QLXStudio: %s\n\n%s", commandLine.Error.toLocal8Bit().constData(),
+                     UsageText().toLocal8Bit().constData());
+        return 2;
+    case TCommandLine::TAction::Run: break;
+    }
+
     TQLXStudioApplication application(AArgc, AArgv);
     useQtMessageBoxes();
     CaptureDecimalSeparator();
@@ -58,7 +79,12 @@ int RunQLXStudio(int& AArgc, char** AArgv)
     library.Load();
 
     const TExchangeFolder exchangeFolder = OpenExchangeFolder();
-    QLockFile instanceLock(StartupLockFilePath(exchangeFolder));
+    const TStartupLockPlace lockPlace = StartupLockPlace(exchangeFolder);
+    if (!lockPlace.IsUsable()) {
+        ShowError(NoPrivateLockFolderText(lockPlace));
+        return 1;
+    }
+    QLockFile instanceLock(lockPlace.LockFilePath);
     instanceLock.setStaleLockTime(0); // only a lock of a living process counts
     if (!instanceLock.tryLock(0)) {
         ShowError(AlreadyRunningText());
@@ -70,7 +96,7 @@ int RunQLXStudio(int& AArgc, char** AArgv)
         return 1;
     }
     const QStringList arguments = QCoreApplication::arguments();
-    const bool debugMode = HasDebugModeSwitch(arguments);
+    const bool debugMode = commandLine.DebugMode;
     const QString version = GetAppVersion();
 
     int exitStatus = 0;
@@ -131,9 +157,8 @@ int RunQLXStudio(int& AArgc, char** AArgv)
 
         // "--unattended-series <folder>": a demonstration without anybody at the window.
         std::unique_ptr<ui::UnattendedSeries> unattended;
-        if (const qsizetype option = arguments.indexOf(QStringLiteral("--unattended-series"));
-            option > 0 && option + 1 < arguments.size())
-            unattended = std::make_unique<ui::UnattendedSeries>(window, qlx, arguments[option + 1]);
+        if (commandLine.UnattendedSeriesFolder)
+            unattended = std::make_unique<ui::UnattendedSeries>(window, qlx, *commandLine.UnattendedSeriesFolder);
 
         if (!form.Terminated()) {
             window.show();

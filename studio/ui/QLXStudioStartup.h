@@ -5,8 +5,9 @@
 
 namespace qlx::studio {
 
-// Returns the program's exit status: 0 after a normal end, 1 when it
-// refused to start.
+// Returns the program's exit status: 0 after a normal end (and after
+// "--help" or "--version"), 1 when it refused to start, 2 for a command line
+// it does not understand.
 int RunQLXStudio(int& AArgc, char** AArgv);
 
 } // namespace qlx::studio

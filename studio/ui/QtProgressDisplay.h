@@ -13,8 +13,9 @@ namespace qlx::studio::ui {
 
 class QtProgressDisplay final : public IProgressDisplay {
 public:
-    // The dialog comes up when the operation takes longer than this.
-    static constexpr int ShowAfterMs = 400;
+    // The dialog comes up when the operation takes longer than this, so that
+    // the window never goes 200 ms without an answer or a progress display.
+    static constexpr int ShowAfterMs = 150;
 
     explicit QtProgressDisplay(QWidget* AParent = nullptr) : FParent(AParent) {}
     void SetParent(QWidget* AParent) { FParent = AParent; }

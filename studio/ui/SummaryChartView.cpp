@@ -13,6 +13,19 @@ SummaryChartView::SummaryChartView(QWidget* AParent)
     setAccessibleDescription(tr("One line per measurement of the series; click a line or its legend entry to "
                                 "select that measurement"));
     chart()->legend()->setAlignment(Qt::AlignTop);
+    QSizePolicy policy = sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    setSizePolicy(policy);
+}
+
+void SummaryChartView::HoldDrawing(bool AHold)
+{
+    if (AHold) {
+        FShownBeforeHold = !isHidden();
+        hide();
+    } else if (FShownBeforeHold) {
+        show();
+    }
 }
 
 IXYChartSeries& SummaryChartView::AddLine(int ATag, const QString& ATitle)
@@ -26,7 +39,13 @@ IXYChartSeries& SummaryChartView::AddLine(int ATag, const QString& ATitle)
     });
     for (QLegendMarker* marker : chart()->legend()->markers(series))
         connect(marker, &QLegendMarker::clicked, this, [this, series] { emit legendClicked(tagOf(series)); });
+    ShowLegendWhileReadable();
     return line;
+}
+
+void SummaryChartView::ShowLegendWhileReadable()
+{
+    chart()->legend()->setVisible(LineCount() <= MaxLegendLines);
 }
 
 void SummaryChartView::RemoveLastLine()
@@ -35,6 +54,7 @@ void SummaryChartView::RemoveLastLine()
         return;
     FTags.pop_back();
     removeLastLine();
+    ShowLegendWhileReadable();
 }
 
 std::optional<int> SummaryChartView::tagOf(const QAbstractSeries* ASeries) const

@@ -1,7 +1,9 @@
 #pragma once
 // The summary chart: one line per measurement, tagged with its number and
 // titled "#n" in the legend at the top. A click on a line or on a legend
-// entry names the measurement.
+// entry names the measurement. Beyond MaxLegendLines lines the legend is
+// hidden: it would cover the chart, and laying out thousands of entries
+// would hold the window up with every drawing.
 
 #include "studio/app/MainFormCharts.h"
 #include "studio/ui/XYChartView.h"
@@ -15,11 +17,17 @@ namespace qlx::studio::ui {
 class SummaryChartView final : public XYChartView, public ISummaryChart {
     Q_OBJECT
 public:
+    // As many entries as the legend shows readably (the report's legend too).
+    static constexpr int MaxLegendLines = 20;
+
     explicit SummaryChartView(QWidget* AParent = nullptr);
 
     int LineCount() const override { return int(lines().size()); }
     IXYChartSeries& AddLine(int ATag, const QString& ATitle) override;
     void RemoveLastLine() override;
+    // Held, the chart is hidden with its place kept: the panel shows blank
+    // instead of a picture that is not drawn anew.
+    void HoldDrawing(bool AHold) override;
 
     // The tag of a line, none for a series that is no line of this chart.
     std::optional<int> tagOf(const QAbstractSeries* ASeries) const;
@@ -31,7 +39,10 @@ signals:
     void legendClicked(std::optional<int> ATag);
 
 private:
+    void ShowLegendWhileReadable();
+
     std::vector<int> FTags;
+    bool FShownBeforeHold = false;
 };
 
 } // namespace qlx::studio::ui

@@ -69,6 +69,18 @@ TEST(JsonLineMessageLog, WritesOneObjectPerLineWithEscapesAndFirstButton)
                         "\"YesNoCancel\",\"answer\":\"Yes\"}");
 }
 
+TEST(JsonLineMessageLog, DetailsAreAnExtraKeyOnlyWhenGiven)
+{
+    const UserMessage plain{"Warning", "Failed!", MessageIcon::Warning, MessageButtons::OK};
+    UserMessage detailed = plain;
+    detailed.details = "\"settings.ini\" is a folder,\r\nnot a file.";
+    EXPECT_EQ(JsonLineMessageLog::formatLine(plain, MessageAnswer::OK),
+              "{\"caption\":\"Warning\",\"text\":\"Failed!\",\"icon\":\"warning\",\"buttons\":\"OK\",\"answer\":\"OK\"}");
+    EXPECT_EQ(JsonLineMessageLog::formatLine(detailed, MessageAnswer::OK),
+              "{\"caption\":\"Warning\",\"text\":\"Failed!\",\"icon\":\"warning\",\"buttons\":\"OK\",\"answer\":\"OK\","
+              "\"details\":\"\\\"settings.ini\\\" is a folder,\\r\\nnot a file.\"}");
+}
+
 TEST(JsonLineMessageLog, IsChosenByTheEnvironmentVariable)
 {
     QTemporaryDir dir;

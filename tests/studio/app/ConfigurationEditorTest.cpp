@@ -243,6 +243,24 @@ TEST_F(ConfigurationEditorTest, AddAndRemoveNeedASelectionAndTellOtherwise)
                                   "No element to delete from list of added evaluations selected!"}));
 }
 
+TEST_F(ConfigurationEditorTest, AddingBeyondTheBoundTellsItAndAddsNothing)
+{
+    user = [&](Form& f) {
+        for (int i = 0; i < MaxEvaluationsPerConfiguration; ++i)
+            Add(f, TotalSlope);
+        EXPECT_TRUE(messages->shown().isEmpty());
+        Add(f, MaxForce);
+        EXPECT_EQ(f.ListBoxAddedEvaluations.Items.size(), MaxEvaluationsPerConfiguration);
+        EXPECT_EQ(f.ListBoxAddedEvaluations.Items.back(), TotalSlope);
+        f.ModalResult = TModalResult::Cancel;
+    };
+    std::unique_ptr<TQLXMeasurementEvaluationConfiguration> created;
+    form.CreateNewConfiguration(created, configurations);
+    ASSERT_EQ(messages->count(), 1);
+    EXPECT_EQ(messages->shown().front().text, "A configuration holds at most 20 evaluations.");
+    EXPECT_EQ(messages->shown().front().icon, MessageIcon::Information);
+}
+
 TEST_F(ConfigurationEditorTest, ParameterRowsFollowTheSelectedEvaluation)
 {
     using Rows = QList<QStringList>;

@@ -72,6 +72,57 @@ TEST(ExperimentLogFiles, LogNameIsTheTimeAndTheConfigurationNameMadeSafe)
             << c.configuration;
 }
 
+// Names the file system cannot take as they are: every log is still written,
+// in a folder per code, each name readable and told apart by its hash.
+TEST(ExperimentLogFiles, LongNamesAreShortenedSoEveryLogIsWritten)
+{
+    const QString umlauts = QString(200, QChar(0xE4)); // 400 bytes in UTF-8
+    const QString apples = QString(100, QChar(0xD83C)).replace(QChar(0xD83C), QStringLiteral("\U0001F34E"));
+    const struct {
+        const char* name;
+        QString configuration;
+        QString delivery;
+        QString time;
+    } cases[] = {
+        {"a configuration name of 250 characters", QString(250, u'c'), "D17", "08:15"},
+        {"a delivery code of 300 characters", "Apple", QString(300, u'd'), "08:15"},
+        {"a time code of 300 characters", "Apple", "D17", QString(300, u't')},
+        {"two-byte characters", umlauts, umlauts, "08:15"},
+        {"four-byte characters", apples, apples, "08:15"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir root;
+        const QString folder = BatchLoggingDirectory(root.path(), 2, c.delivery, c.time, At142305);
+        ASSERT_TRUE(folder.startsWith(root.path() + u'/')) << c.name;
+        for (const QString& part : folder.mid(root.path().size() + 1).split(u'/', Qt::SkipEmptyParts))
+            EXPECT_LE(part.toUtf8().size(), 255) << c.name;
+        ASSERT_TRUE(QDir().mkpath(folder)) << c.name;
+        const QString name = ExperimentLogFileName(folder, At142305, c.configuration);
+        const QString fileName = QFileInfo(name).fileName();
+        EXPECT_LE(fileName.toUtf8().size() + 5, 255) << c.name << ": room for \"-9999\"";
+        EXPECT_TRUE(fileName.startsWith("20240131-142305-")) << c.name;
+        EXPECT_TRUE(fileName.endsWith(".log")) << c.name;
+        EXPECT_FALSE(fileName.contains(QChar(0xFFFD))) << c.name << ": no character was cut in half";
+        EXPECT_EQ(WriteExperimentLog(name, {"x"}), name) << c.name;
+        EXPECT_EQ(WriteExperimentLog(name, {"y"}), name.chopped(4) + "-2.log") << c.name;
+    }
+}
+
+TEST(ExperimentLogFiles, AShortenedNameKeepsItsBeginningAndATellingHash)
+{
+    const QString first = QString(240, u'a') + QStringLiteral("first");
+    const QString second = QString(240, u'a') + QStringLiteral("second");
+    const QString one = ExperimentLogFileName(QStringLiteral("/log/"), At142305, first);
+    const QString other = ExperimentLogFileName(QStringLiteral("/log/"), At142305, second);
+    EXPECT_NE(one, other);
+    EXPECT_EQ(one, ExperimentLogFileName(QStringLiteral("/log/"), At142305, first)) << "the same name every time";
+    EXPECT_TRUE(QFileInfo(one).fileName().startsWith("20240131-142305-" + QString(200, u'a')));
+    EXPECT_TRUE(QFileInfo(one).fileName().contains(u'~'));
+    EXPECT_EQ(ExperimentLogFileName(QStringLiteral("/log/"), At142305, QString(230, u'a')),
+              "/log/20240131-142305-" + QString(230, u'a') + ".log")
+        << "a name that fits stays as it is";
+}
+
 TEST(ExperimentLogFiles, ALogNeverReplacesAnotherButTakesTheNextSuffix)
 {
     QTemporaryDir folder;

@@ -5,6 +5,7 @@
 #include "studio/model/UQLXMeasurementConfiguration.h"
 #include "tests/studio/app/LoggingFakes.h"
 #include "tests/studio/model/ModelTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/RecordingMessagePresenter.h"
 
 #include <QDir>
@@ -148,18 +149,36 @@ TEST_F(ExperimentLoggingTest, FolderThatCannotBeMadeAsksForAnotherForTheRestOfTh
 
 TEST_F(ExperimentLoggingTest, LogThatCannotBeWrittenIsReportedAndTheSeriesGoesOn)
 {
-    configuration.MeasurementEvaluation().SetName(QString(300, u'n'));
-    measureAndLog({{0.5f, 1.0f}});
-    const QString name = logs() + QStringLiteral("20240131-142305-") + QString(300, u'n') + QStringLiteral(".log");
+    QDir().mkpath(logs());
+    {
+        const qlx::test::FileSizeLimit full(16); // the disk is full
+        measureAndLog({{0.5f, 1.0f}});
+    }
+    const QString name = logs() + QStringLiteral("20240131-142305-Apple.log");
     ASSERT_EQ(messages.count(), 1);
     const UserMessage shown = messages.shown().front();
     EXPECT_EQ(shown.caption, QStringLiteral("Error"));
-    EXPECT_EQ(shown.text, QStringLiteral("Failed to write experiment log file \"%1\"! Cannot write file \"%1\": File "
-                                         "name too long")
-                              .arg(name));
+    EXPECT_TRUE(shown.text.startsWith(
+        QStringLiteral("Failed to write experiment log file \"%1\"! Cannot write file \"").arg(name)))
+        << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.endsWith(QStringLiteral("File too large"))) << shown.text.toStdString();
     EXPECT_EQ(shown.icon, MessageIcon::Error);
     EXPECT_EQ(shown.buttons, MessageButtons::OK);
     EXPECT_EQ(QDir(logs()).entryList(QDir::Files | QDir::Hidden), QStringList()) << "no file half-written";
+}
+
+TEST_F(ExperimentLoggingTest, AConfigurationNameTooLongForAFileNameIsLoggedAllTheSame)
+{
+    configuration.MeasurementEvaluation().SetName(QString(250, u'n'));
+    measureAndLog({{0.5f, 1.0f}});
+    measureAndLog({{0.5f, 2.0f}});
+    EXPECT_EQ(messages.count(), 0);
+    const QStringList written = QDir(logs()).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 2);
+    for (const QString& name : written) {
+        EXPECT_TRUE(name.startsWith(QStringLiteral("20240131-142305-") + QString(200, u'n'))) << name.toStdString();
+        EXPECT_LE(name.toUtf8().size(), 255);
+    }
 }
 
 TEST_F(ExperimentLoggingTest, SummaryGoesToTheNamedFileWithCsvAdded)

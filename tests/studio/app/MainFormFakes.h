@@ -101,6 +101,8 @@ public:
         lines.push_back({tag, title, std::make_unique<FakeChartSeries>()});
         return *lines.back().series;
     }
+    void HoldDrawing(bool hold) override { holds += hold ? "hold" : "release"; }
+    QStringList holds;
     void RemoveLastLine() override { lines.pop_back(); }
     std::vector<Line> lines;
 };
@@ -249,7 +251,17 @@ public:
         opens += QStringLiteral("files at ") + startFolder;
         return opened;
     }
+    bool TakeSeries(std::vector<TDataPoints> curves, const TCurveTaker& take) override
+    {
+        for (std::size_t i = 0; i < curves.size(); ++i) {
+            if (int(i) == stopTakingAfter)
+                return false;
+            take(std::move(curves[i]));
+        }
+        return true;
+    }
     bool reportChosen = true;
+    int stopTakingAfter = -1; // the user stops the series after that many curves
     QDateTime createdAt{QDate(2024, 2, 1), QTime(9, 30, 0)};
     std::vector<TSeriesReportContent> reports;
     QStringList reportStartFolders;

@@ -99,6 +99,7 @@ TEST_F(SeriesTest, AStoredSeriesIsEvaluatedShownAndCountedButNeitherLoggedNorSen
     EXPECT_EQ(form->MeasurementSeries()[2]->Evaluations().size(), 3u) << "the active configuration's evaluations";
     EXPECT_EQ(form->MeasurementSeries()[2]->Evaluations()[0]->GetValues()[0].Value, "4.80");
     EXPECT_EQ(summaryChart.lines.size(), 3u);
+    EXPECT_EQ(summaryChart.holds, QStringList({"hold", "release"})) << "drawn once, at the end";
     EXPECT_EQ(measurementChart.at(1).points.size(), 36u) << "the last one is shown";
     EXPECT_EQ(form->UpDownMeasurementSelection.Max, 3);
     EXPECT_EQ(form->UpDownMeasurementSelection.Position, 3);
@@ -145,6 +146,22 @@ TEST_F(SeriesTest, MeasuringNeedsTheStoredSeriesClearedFirst)
     EXPECT_EQ(seriesSize(), 1);
     EXPECT_EQ(exchange.seriesStartChecks, 1) << "a measured series begins as always";
     EXPECT_FALSE(form->BitBtnOpenSeries.Enabled);
+}
+
+TEST_F(SeriesTest, AStoredSeriesStoppedWhileDrawnLeavesNothingOfIt)
+{
+    seriesFiles.opened = storedSeries({30, 33, 36});
+    seriesFiles.stopTakingAfter = 2;
+    form->MenuItemOpenSeriesFolderClick();
+    EXPECT_EQ(seriesSize(), 0);
+    EXPECT_TRUE(summaryChart.lines.empty());
+    EXPECT_EQ(summaryChart.holds, QStringList({"hold", "release"})) << "the chart draws again";
+    EXPECT_TRUE(form->StoredSeriesSource().isEmpty());
+    EXPECT_FALSE(form->CategoryPnlSummary.Enabled);
+    EXPECT_TRUE(form->BitBtnOpenSeries.Enabled) << "another series may be opened";
+    EXPECT_FALSE(form->BitBtnClearMeasurements.Enabled);
+    EXPECT_EQ(form->Cursor, TCursor::Default);
+    EXPECT_TRUE(texts().isEmpty()) << "stopped by the user: no question, no message";
 }
 
 TEST_F(SeriesTest, NothingChosenOrNothingReadLeavesTheWindowAsItWas)

@@ -24,6 +24,53 @@ TEST(CommandLineSwitchesTest, DebugModeAfterDashOrSlashInAnyCase)
         EXPECT_EQ(HasDebugModeSwitch(c.arguments), c.debug) << c.arguments.join(' ').toStdString();
 }
 
+TEST(CommandLineSwitchesTest, HelpVersionAndUnknownSwitchesAreToldApartFromARun)
+{
+    using TAction = TCommandLine::TAction;
+    const struct {
+        QStringList arguments;
+        TAction action;
+        bool debug;
+        std::optional<QString> unattended;
+        const char* error;
+    } cases[] = {
+        {{"QLXStudio"}, TAction::Run, false, {}, ""},
+        {{"QLXStudio", "--help"}, TAction::ShowHelp, false, {}, ""},
+        {{"QLXStudio", "-h"}, TAction::ShowHelp, false, {}, ""},
+        {{"QLXStudio", "-DEBUGMODE", "--version"}, TAction::ShowVersion, false, {}, ""},
+        {{"QLXStudio", "--unattended-series", "/tmp/r", "/DebugMode"}, TAction::Run, true, "/tmp/r", ""},
+        {{"QLXStudio", "--unattended-series", "--help"}, TAction::Run, false, "--help", ""},
+        {{"QLXStudio", "-platform", "offscreen", "--style=fusion", "-reverse"}, TAction::Run, false, {}, ""},
+        {{"QLXStudio", "--bogus", "--help"}, TAction::Refuse, false, {}, "unknown option \"--bogus\"."},
+        {{"QLXStudio", "--DEBUGMODE"}, TAction::Refuse, false, {}, "unknown option \"--DEBUGMODE\"."},
+        {{"QLXStudio", "--unattended-series"}, TAction::Refuse, false, {}, "--unattended-series needs a folder."},
+        {{"QLXStudio", "-style"}, TAction::Refuse, false, {}, "-style needs a value."},
+        {{"QLXStudio", "-reverse=1"}, TAction::Refuse, false, {}, "unknown option \"-reverse=1\"."},
+        {{"QLXStudio", "series.log"}, TAction::Refuse, false, {}, "unexpected argument \"series.log\"."},
+    };
+    for (const auto& c : cases) {
+        const TCommandLine line = ParseCommandLine(c.arguments);
+        const std::string name = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(line.Action, c.action) << name;
+        EXPECT_EQ(line.Error, QString::fromUtf8(c.error)) << name;
+        if (c.action == TAction::Run) {
+            EXPECT_EQ(line.DebugMode, c.debug) << name;
+            EXPECT_EQ(line.UnattendedSeriesFolder, c.unattended) << name;
+        }
+    }
+}
+
+TEST(CommandLineSwitchesTest, UsageFitsATerminalAndNamesEverySwitch)
+{
+    const QStringList lines = UsageText().split(u'\n');
+    EXPECT_TRUE(lines.front().startsWith("Usage: QLXStudio"));
+    EXPECT_TRUE(lines.back().isEmpty()) << "the text ends with a line feed";
+    for (const QString& line : lines)
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+    for (const char* option : {"-DEBUGMODE", "--unattended-series", "--help", "--version"})
+        EXPECT_TRUE(UsageText().contains(QLatin1String(option))) << option;
+}
+
 TEST_F(MainFormTest, CreationGivesTheWindowItsCaptionFoldersAndControls)
 {
     EXPECT_EQ(form->Caption, "QLXSTUDIO 11.8.18.0");

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace qlx::studio::test {
@@ -123,8 +124,56 @@ TEST_F(SeriesFilesTest, AFolderIsReadInFileNameOrderAndABrokenLogIsNamedOnce)
                                    "20240131-142306-Apple.log: Line 2 is no data point: \"0.50; x\".\r\n\r\n"
                                    "The other 3 logs were loaded."});
     EXPECT_EQ(messages->shown()[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(progress.steps, QStringList({"Reading experiment logs 1/4", "Reading experiment logs 2/4",
-                                           "Reading experiment logs 3/4", "Reading experiment logs 4/4", "hidden"}));
+    ASSERT_GE(progress.steps.size(), 3);
+    EXPECT_EQ(progress.steps.front(), "Reading experiment logs 0/4");
+    EXPECT_EQ(progress.steps.mid(progress.steps.size() - 2), QStringList({"Reading experiment logs 4/4", "hidden"}));
+}
+
+// The logs are read on a thread of their own: the calling thread keeps
+// showing the progress, and "Cancel" reaches the reading between two logs.
+TEST_F(SeriesFilesTest, ReadingRunsBesideTheWindowAndStopsWhenTheUserCancels)
+{
+    for (int i = 0; i < 400; ++i)
+        writeLog(QStringLiteral("%1.log").arg(i, 4, 10, QChar(u'0')), log("1.000"));
+    std::vector<Qt::HANDLE> progressThreads;
+    class ThreadRecordingProgress final : public IProgressDisplay {
+    public:
+        explicit ThreadRecordingProgress(std::vector<Qt::HANDLE>& threads) : threads_(threads) {}
+        bool ShowProgress(const QString&, int done, int) override
+        {
+            threads_.push_back(QThread::currentThreadId());
+            lastDone = done;
+            return done == 0; // cancelled as soon as the reading has begun
+        }
+        void HideProgress() override {}
+        int lastDone = -1;
+
+    private:
+        std::vector<Qt::HANDLE>& threads_;
+    } cancelling(progressThreads);
+    TSeriesFiles reading{{*messages, folderPicker, openDialog, saveDialog, writer, cancelling, clock.clock()}};
+    folderPicker.scriptAnswer(folder.path());
+    EXPECT_FALSE(reading.OpenSeriesFolder({})) << "the user cancelled";
+    EXPECT_TRUE(texts().isEmpty());
+    ASSERT_FALSE(progressThreads.empty());
+    for (Qt::HANDLE thread : progressThreads)
+        EXPECT_EQ(thread, QThread::currentThreadId()) << "progress is shown on the calling thread";
+}
+
+TEST_F(SeriesFilesTest, TakingTheCurvesShowsProgressAndStopsWhenTheUserCancels)
+{
+    std::vector<TDataPoints> curves(5, TDataPoints{{0.5f, 1.0f}});
+    int taken = 0;
+    EXPECT_TRUE(files.TakeSeries(curves, [&](TDataPoints) { ++taken; }));
+    EXPECT_EQ(taken, 5);
+    EXPECT_EQ(progress.steps.front(), "Evaluating and drawing the series 0/5");
+    EXPECT_EQ(progress.steps.mid(progress.steps.size() - 2),
+              QStringList({"Evaluating and drawing the series 5/5", "hidden"}));
+
+    progress.stopAfter = 0;
+    taken = 0;
+    EXPECT_FALSE(files.TakeSeries(curves, [&](TDataPoints) { ++taken; }));
+    EXPECT_EQ(progress.steps.back(), "hidden");
 }
 
 TEST_F(SeriesFilesTest, ChosenFilesAreSortedAndNamedInTheSource)

@@ -63,6 +63,7 @@ struct BadFile {
     const char* name;
     std::function<void(const QString&)> make;
     bool replaceable; // a file a save may put aside; else the save fails
+    const char* details; // the reason under the warning; %1 stands for the path
 };
 
 const BadFile BadFiles[] = {
@@ -72,14 +73,14 @@ const BadFile BadFiles[] = {
          file.open(QIODevice::WriteOnly);
          file.write(QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
      },
-     true},
+     true, "The file holds control characters: it is not a text file."},
     {"text that is not UTF-8",
      [](const QString& path) {
          QFile file(path);
          file.open(QIODevice::WriteOnly);
          file.write("[DATA]\r\nCustomDataDirectory=C:\\M\xFCnster\r\n");
      },
-     true},
+     true, "The file is not UTF-8 text."},
     {"100 MB of garbage",
      [](const QString& path) {
          QFile file(path);
@@ -87,9 +88,10 @@ const BadFile BadFiles[] = {
          file.write("[DATA]\nDataDirectoryOption=1\n\x01\x02garbage");
          file.resize(100 << 20); // sparse: no disk needed
      },
-     true},
-    {"a folder", [](const QString& path) { QDir().mkpath(path + "/inside"); }, false},
-    {"a pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); }, false},
+     true, "\"%1\" is too large for a settings file (104857600 bytes; at most 1 MiB)."},
+    {"a folder", [](const QString& path) { QDir().mkpath(path + "/inside"); }, false, "\"%1\" is a folder, not a file."},
+    {"a pipe", [](const QString& path) { ::mkfifo(QFile::encodeName(path).constData(), 0600); }, false,
+     "\"%1\" is not a file."},
 };
 
 TEST_F(SettingsFileTest, ABadFileGivesTheWarningAndTheDefaultsAndStaysUntilTheUserChangesASetting)
@@ -107,6 +109,7 @@ TEST_F(SettingsFileTest, ABadFileGivesTheWarningAndTheDefaultsAndStaysUntilTheUs
         ASSERT_EQ(messages->count(), 1);
         const UserMessage warning = messages->shown().front();
         EXPECT_EQ(warning.text, LoadWarning);
+        EXPECT_EQ(warning.details, QString::fromUtf8(bad.details).arg(path));
         EXPECT_EQ(warning.icon, MessageIcon::Warning);
         EXPECT_EQ(warning.buttons, MessageButtons::OK);
         EXPECT_EQ(settings.DataDirectoryOption(), 0);

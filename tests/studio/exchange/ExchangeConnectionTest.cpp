@@ -53,6 +53,40 @@ TEST(LineFramer, SplitsLinesAcrossPiecesAndRefusesOverlongOnes)
     }
 }
 
+TEST(MessageLine, OnlyStrictUtf8JsonObjectsAreMessages)
+{
+    const struct {
+        const char* name;
+        QByteArray line;
+        bool message;
+    } cases[] = {
+        {"an object", R"({"a":"x"})", true},
+        {"blanks around", " \t{\"a\":1}\r", true},
+        {"an escaped NUL", R"({"a":"x\u0000y"})", true},
+        {"a surrogate pair", R"({"a":"\ud83c\udf4e"})", true},
+        {"a raw character beyond the BMP", "{\"a\":\"\xF0\x9F\x8D\x8E\"}", true},
+        {"U+FEFF inside a string", "{\"a\":\"\xEF\xBB\xBF\"}", true},
+        {"escaped quote and backslash", R"({"a":"\"\\","b":1})", true},
+        {"a raw NUL in a string", QByteArray("{\"a\":\"x\0y\"}", 11), false},
+        {"a raw NUL after the object", QByteArray("{\"a\":1}\0", 8), false},
+        {"a byte order mark before", "\xEF\xBB\xBF{\"a\":1}", false},
+        {"a lone high surrogate", R"({"a":"\ud800"})", false},
+        {"a high surrogate before a letter", R"({"a":"\uD800\u0041"})", false},
+        {"a lone low surrogate", R"({"a":"\udc00x"})", false},
+        {"a pair the wrong way round", R"({"a":"\udf4e\ud83c"})", false},
+        {"a surrogate in UTF-8 bytes", "{\"a\":\"\xED\xA0\x80\"}", false},
+        {"an overlong slash", "{\"a\":\"\xC0\xAF\"}", false},
+        {"beyond U+10FFFF", "{\"a\":\"\xF4\x90\x80\x80\"}", false},
+        {"a cut sequence", "{\"a\":\"\xE2\x82\"}", false},
+        {"a raw tab in a string", "{\"a\":\"\t\"}", false},
+        {"a raw line feed in a string", "{\"a\":\"\n\"}", false},
+        {"a string never closed", R"({"a":"x)", false},
+        {"an array", "[1]", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseMessageLine(c.line).has_value(), c.message) << c.name;
+}
+
 // An endpoint that records every message and drops connections on request.
 class FramingTest : public ::testing::Test {
 protected:
@@ -122,6 +156,9 @@ TEST_F(FramingTest, LinesAreObjectsUpToOneMebibyte)
         {"no JSON", {"hello\n{\"n\":5}\n"}, 0, false},
         {"an empty line", {"\n{\"n\":5}\n"}, 0, false},
         {"invalid UTF-8", {"{\"n\":\"\xff\"}\n"}, 0, false},
+        {"a raw NUL in a string", {QByteArray("{\"n\":\"a\0b\"}\n", 12)}, 0, false},
+        {"a byte order mark", {"\xEF\xBB\xBF{\"n\":5}\n"}, 0, false},
+        {"a lone surrogate", {"{\"n\":\"\\ud800\"}\n"}, 0, false},
         {"a message after one the receiver refused", {"{\"n\":6,\"drop\":1}\n{\"n\":7}\n"}, 1, false},
     };
     for (const Case& c : cases) {
@@ -147,24 +184,66 @@ TEST_F(FramingTest, AnswersGoBackOnTheSameConnection)
     EXPECT_EQ(client.readLine(), QByteArray("{\"result\":8580}\n"));
 }
 
-TEST_F(FramingTest, ConnectionsBeyondTheLimitAreClosedAtOnce)
+TEST_F(FramingTest, ANewConnectionBeyondTheLimitClosesTheOneIdleLongest)
 {
     std::vector<std::unique_ptr<QLocalSocket>> clients;
-    for (int i = 0; i < TExchangeEndpoint::MaxConnections + 1; ++i) {
+    for (int i = 0; i < TExchangeEndpoint::MaxConnections; ++i) {
         clients.push_back(std::make_unique<QLocalSocket>());
         clients.back()->connectToServer(path);
         ASSERT_TRUE(clients.back()->waitForConnected(2000));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clients.back()->state() != QLocalSocket::ConnectedState; }, 5000));
-    EXPECT_EQ(clients.front()->state(), QLocalSocket::ConnectedState);
-    // One closes; a new one is served again.
-    clients.front()->disconnectFromServer();
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return endpoint.OpenConnections() == TExchangeEndpoint::MaxConnections; }, 5000));
+    // The first one speaks, so the second is now the one idle longest.
+    clients[0]->write("{\"n\":1}\n");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clients[0]->canReadLine(); }, 5000));
+
     QLocalSocket late;
     late.connectToServer(path);
     ASSERT_TRUE(late.waitForConnected(2000));
     late.write("{\"n\":9}\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return late.canReadLine(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return late.canReadLine(); }, 5000)) << "the new peer is served";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clients[1]->state() != QLocalSocket::ConnectedState; }, 5000));
+    EXPECT_EQ(clients[0]->state(), QLocalSocket::ConnectedState);
+    EXPECT_EQ(clients[2]->state(), QLocalSocket::ConnectedState);
+    EXPECT_EQ(endpoint.OpenConnections(), TExchangeEndpoint::MaxConnections);
+}
+
+TEST(ExchangeEndpoint, AConnectionThatCompletesNoMessageWithinTheIdleLimitIsClosed)
+{
+    using namespace std::chrono_literals;
+    PrivateExchangeFolder folder;
+    const QString path = folder.path() + QStringLiteral("/endpoint");
+    TExchangeEndpoint endpoint;
+    endpoint.SetIdleLimit(400ms);
+    ASSERT_TRUE(endpoint.Listen(path));
+    QObject::connect(&endpoint, &TExchangeEndpoint::MessageReceived,
+                     [](TExchangeConnection* connection, const QJsonObject&) { connection->Send("{\"result\":0}\n"); });
+    const struct {
+        const char* name;
+        QByteArray everyTick; // written every 100 ms
+        bool stillOpen;
+    } cases[] = {
+        {"silent", "", false},
+        {"one byte at a time, never a whole line", "x", false},
+        {"a message now and then", "{\"a\":1}\n", true},
+    };
+    std::vector<std::unique_ptr<QLocalSocket>> clients;
+    for (const auto& c : cases) {
+        clients.push_back(std::make_unique<QLocalSocket>());
+        clients.back()->connectToServer(path);
+        ASSERT_TRUE(clients.back()->waitForConnected(2000)) << c.name;
+    }
+    for (int tick = 0; tick < 12; ++tick) { // three times the limit
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            if (clients[i]->state() == QLocalSocket::ConnectedState && !cases[i].everyTick.isEmpty()) {
+                clients[i]->write(cases[i].everyTick);
+                clients[i]->flush();
+            }
+        }
+        QTest::qWait(100);
+    }
+    for (std::size_t i = 0; i < clients.size(); ++i)
+        EXPECT_EQ(clients[i]->state() == QLocalSocket::ConnectedState, cases[i].stillOpen) << cases[i].name;
 }
 
 TEST(ExchangeEndpoint, OnlyTheUserMayConnectAndTheSocketGoesWithTheEndpoint)

@@ -1,4 +1,5 @@
 #include "studio/exchange/ExchangeFolder.h"
+#include "studio/exchange/StartupLockFolder.h"
 
 #include "tests/studio/exchange/ScopedEnvironment.h"
 #include "tests/support/RecordingMessagePresenter.h"
@@ -146,16 +147,71 @@ TEST(ExchangeFolder, RefusalIsWarnedOnceWithTheFolderAndTheReason)
     EXPECT_EQ(shown.buttons, MessageButtons::OK);
 }
 
-TEST(ExchangeFolder, StartupLockLivesInTheFolderOrInTheTemporaryFolderWhenRefused)
+TEST(StartupLockFolder, FallbackIsTheUsersOwnStateFolder)
+{
+    const struct {
+        const char* stateHome; // nullptr: unset
+        const char* home;      // nullptr: unset
+        const char* expected;
+    } cases[] = {
+        {"/srv/state/", "/home/lab", "/srv/state/qlxstudio"},
+        {"", "/home/lab", "/home/lab/.local/state/qlxstudio"},
+        {"relative/state", "/home/lab", "/home/lab/.local/state/qlxstudio"},
+        {nullptr, "/home/lab/", "/home/lab/.local/state/qlxstudio"},
+        {nullptr, "relative", ""},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& c : cases) {
+        ScopedEnvironment environment;
+        c.stateHome ? environment.set("XDG_STATE_HOME", c.stateHome) : environment.unset("XDG_STATE_HOME");
+        c.home ? environment.set("HOME", c.home) : environment.unset("HOME");
+        EXPECT_EQ(StartupLockFallbackCandidate(), QString::fromLatin1(c.expected))
+            << (c.stateHome ? c.stateHome : "(unset)") << " / " << (c.home ? c.home : "(unset)");
+    }
+}
+
+// Another user who plants the exchange folder in the temporary folder must
+// not decide where the lock lives: it moves to a folder of the user's own,
+// and without one the start is refused with the reason for each folder.
+TEST(StartupLockFolder, LockLivesOnlyInAFolderNoOtherUserCanWrite)
 {
     QTemporaryDir tmp;
-    ScopedEnvironment environment;
-    environment.set("TMPDIR", QFile::encodeName(tmp.path()));
-    const TExchangeFolder usable = OpenExchangeFolder(tmp.path() + QStringLiteral("/x"), ::geteuid());
-    EXPECT_EQ(StartupLockFilePath(usable), usable.ResolvedPath + QStringLiteral("/QLXSTUDIO.lock"));
-    const TExchangeFolder refused = OpenExchangeFolder(tmp.path() + QStringLiteral("/x"), ::geteuid() + 1);
-    EXPECT_EQ(StartupLockFilePath(refused),
-              QDir(tmp.path()).canonicalPath() + QStringLiteral("/QLXSTUDIO-%1.lock").arg(::geteuid()));
+    const unsigned me = ::geteuid();
+    const QString exchangePath = tmp.path() + QStringLiteral("/exchange");
+    const QString fallbackPath = tmp.path() + QStringLiteral("/state/qlxstudio");
+    const TExchangeFolder usable = OpenExchangeFolder(exchangePath, me);
+    const TExchangeFolder planted = OpenExchangeFolder(exchangePath, me + 1); // owned by "another user"
+    const struct {
+        const char* name;
+        const TExchangeFolder& exchange;
+        QString fallback;
+        unsigned owner;
+        QString lock;
+        QString refusal;
+    } cases[] = {
+        {"the exchange folder", usable, fallbackPath, me, usable.ResolvedPath + "/QLXSTUDIO.lock", {}},
+        {"a planted exchange folder", planted, fallbackPath, me,
+         QDir(tmp.path()).canonicalPath() + "/state/qlxstudio/QLXSTUDIO.lock", {}},
+        {"no state folder named", planted, {}, me, {},
+         QStringLiteral("\"%1\" is not owned by you.\r\nNeither XDG_STATE_HOME nor HOME names a folder of your own.")
+             .arg(exchangePath)},
+        {"a state folder of another user", planted, fallbackPath, me + 1, {},
+         QStringLiteral("\"%1\" is not owned by you.\r\n\"%2\" is not owned by you.").arg(exchangePath, fallbackPath)},
+    };
+    for (const auto& c : cases) {
+        // The exchange folder's refusal stands for another user's folder; the
+        // owner given for the fallback stands for who the state folder belongs to.
+        const TStartupLockPlace place = StartupLockPlace(c.exchange, c.fallback, c.owner);
+        EXPECT_EQ(place.LockFilePath, c.lock) << c.name;
+        EXPECT_EQ(place.Refusal, c.refusal) << c.name;
+        EXPECT_EQ(place.IsUsable(), c.refusal.isEmpty()) << c.name;
+    }
+    EXPECT_EQ(modeOf(fallbackPath), mode_t(0700)) << "the fallback folder is made private";
+    EXPECT_EQ(NoPrivateLockFolderText(StartupLockPlace(planted, {}, me)),
+              QStringLiteral("QLXStudio cannot start: there is no folder that only you can write for its "
+                             "single-instance lock.\r\n\r\n\"%1\" is not owned by you.\r\nNeither XDG_STATE_HOME nor "
+                             "HOME names a folder of your own.")
+                  .arg(exchangePath));
 }
 
 } // namespace

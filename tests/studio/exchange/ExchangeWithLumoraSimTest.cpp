@@ -1,5 +1,6 @@
 // The workbench's side of the exchange against lumora-sim over real sockets.
 
+#include "studio/exchange/ExchangeEndpoint.h"
 #include "studio/exchange/StudioEndpoint.h"
 #include "studio/exchange/UDataTransferLumora.h"
 
@@ -8,7 +9,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalSocket>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -107,6 +110,43 @@ TEST_F(ExchangeWithLumoraSim, SilentAndStoppedPeersAnnounceNothingMore)
     TDataTransferLumora quiet(silent.endpoint(), folder.path());
     EXPECT_TRUE(quiet.GetLumoraParameters()) << "a silent peer is up all the same";
     EXPECT_EQ(heard, 0);
+}
+
+// Connections that trickle a byte a second hold every place the endpoint
+// has; the real peer still gets through and every result reaches it.
+TEST_F(ExchangeWithLumoraSim, SlowConnectionsLockNoPeerOut)
+{
+    TStudioEndpoint endpoint;
+    ASSERT_TRUE(endpoint.Listen(folder.path()));
+    std::vector<std::unique_ptr<QLocalSocket>> slow;
+    for (int i = 0; i < TExchangeEndpoint::MaxConnections; ++i) {
+        slow.push_back(std::make_unique<QLocalSocket>());
+        slow.back()->connectToServer(folder.path() + QStringLiteral("/studio"));
+        ASSERT_TRUE(slow.back()->waitForConnected(2000));
+    }
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&] {
+        for (const auto& socket : slow)
+            socket->write("{");
+    });
+    trickle.start(1000);
+    QElapsedTimer clock;
+    clock.start();
+
+    ASSERT_TRUE(startSim({QStringLiteral("--interval"), QStringLiteral("50"), QStringLiteral("--reconnect")}));
+    int heard = 0;
+    QObject::connect(&endpoint, &TStudioEndpoint::LumoraIsAlive, [&] { ++heard; });
+    const auto measurement = MeasurementWith(Curve({{0.5f, 1.0f}, {1.0f, 1.5f}}));
+    const auto configuration = ConfigurationNamed(QStringLiteral("Apple"));
+    int delivered = 0;
+    for (int round = 0; round < 3; ++round) {
+        const int before = heard;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return heard > before; }, 5000)) << "round " << round;
+        delivered += transfer(5s).SendMeasurementResult(*measurement, *configuration) ? 1 : 0;
+    }
+    EXPECT_EQ(delivered, 3);
+    EXPECT_LT(clock.elapsed(), qint64(TExchangeEndpoint::DefaultIdleLimit.count()))
+        << "the peer got its place before the slow connections reached their idle limit";
 }
 
 // A workbench endpoint that never accepts fills its backlog; the peer must

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace qlx::studio::test {
@@ -170,6 +171,32 @@ TEST_F(ConfigurationTest, WriteToFolderNamesTheFileAfterTheConfiguration)
     EXPECT_EQ(TQLXMeasurementConfiguration::LoadFromFile(expected, classRegister)->MeasurementEvaluation().Name(),
               QStringLiteral("a_b"))
         << "the second write replaces the first file";
+}
+
+TEST_F(ConfigurationTest, ANameTooLongForAFileNameIsShortenedAndLoadsWhole)
+{
+    const struct {
+        const char* name;
+        QString configuration;
+    } cases[] = {
+        {"250 letters", QString(250, u'c')},
+        {"250 umlauts", QString(250, QChar(0xE4))},
+        {"a name that just fits", QString(241, u'f')},
+    };
+    for (const auto& c : cases) {
+        TQLXMeasurementConfiguration configuration = sample();
+        configuration.MeasurementEvaluation().SetName(c.configuration);
+        configuration.WriteToFolder(dir.path());
+        const QString fileName = QFileInfo(configuration.Filename()).fileName();
+        EXPECT_LE(fileName.toUtf8().size() + 7, 255) << c.name << ": room for the temporary name";
+        EXPECT_EQ(fileName, ConfigurationFileName(c.configuration)) << c.name;
+        EXPECT_EQ(TQLXMeasurementConfiguration::LoadFromFile(configuration.Filename(), classRegister)
+                      ->MeasurementEvaluation()
+                      .Name(),
+                  c.configuration)
+            << c.name << ": the name itself is whole";
+    }
+    EXPECT_EQ(ConfigurationFileName(QString(241, u'f')), QString(241, u'f') + ".config") << "unchanged when it fits";
 }
 
 struct LoadErrorCase {

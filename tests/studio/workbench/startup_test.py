@@ -10,12 +10,45 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
 from workbench_profile import Profile, ProcessTestCase, wait_for
 
 STUDIO, INCOMPLETE, QLX_SIM, PROFILE_WRITER, BUILD_DIR = sys.argv[1:6]
+OTHER_USER = "qlx-test-other"
+
+
+def other_user_id():
+    """A second local user for the test (root only): made with useradd where the
+    machine allows it, else a uid that no user has, for files made with chown."""
+    try:
+        subprocess.run(["id", "-u", OTHER_USER], check=True, capture_output=True)
+    except subprocess.CalledProcessError:
+        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", OTHER_USER],
+                       capture_output=True)
+    except FileNotFoundError:
+        return 54321
+    result = subprocess.run(["id", "-u", OTHER_USER], capture_output=True, text=True)
+    return int(result.stdout) if result.returncode == 0 else 54321
+
+
+def as_user(uid, action):
+    """Runs the action in a child process with the other user's ids."""
+    child = os.fork()
+    if child == 0:
+        status = 1
+        try:
+            os.setgid(uid)
+            os.setuid(uid)
+            action()
+            status = 0
+        finally:
+            os._exit(status)
+    _, status = os.waitpid(child, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise AssertionError("the other user could not make the files")
 
 class StartupTest(ProcessTestCase):
     def setUp(self):
@@ -44,6 +77,77 @@ class StartupTest(ProcessTestCase):
         time.sleep(1.5)
         self.assertIsNone(third.poll(), "the lock of the killed instance was taken over")
         self.assertEqual(len(self.profile.message_texts()), 1)
+
+    def test_another_users_planted_folder_and_lock_stop_no_start(self):
+        if os.geteuid() != 0:
+            self.skipTest("making files of another user needs root")
+        other = other_user_id()
+        # A temporary folder like /tmp: everybody may create entries, only the owner remove them.
+        tmp = tempfile.mkdtemp(prefix="qlx-shared-tmp-")
+        self.addCleanup(shutil.rmtree, tmp, True)
+        os.chmod(tmp, 0o1777)
+        uid = os.geteuid()
+        planted_folder = os.path.join(tmp, f"qlxstudio-{uid}")
+        planted_lock = os.path.join(tmp, f"QLXSTUDIO-{uid}.lock")
+        as_user(other, lambda: (os.mkdir(planted_folder, 0o755), open(planted_lock, "w").close()))
+        self.assertEqual(os.stat(planted_lock).st_uid, other)
+
+        environment = self.profile.environment(TMPDIR=tmp)
+        for variable in ("XDG_RUNTIME_DIR", "QLX_EXCHANGE_DIR", "XDG_STATE_HOME"):
+            environment.pop(variable, None)
+        first = super().start([STUDIO], environment)
+        lock = os.path.join(self.profile.root, ".local", "state", "qlxstudio", "QLXSTUDIO.lock")
+        self.assertTrue(wait_for(lambda: os.path.exists(lock)), "the lock lives in the user's own state folder")
+        warning = f'Data exchange with Lumora is off: "{planted_folder}" is not owned by you.'
+        self.assertTrue(wait_for(lambda: self.profile.message_texts() == [warning]), self.profile.message_texts())
+        self.assertIsNone(first.poll(), "the workbench started")
+        self.assertEqual(os.stat(os.path.dirname(lock)).st_mode & 0o777, 0o700)
+        # The lock there still keeps a second instance out.
+        second = super().start([STUDIO], environment)
+        second.communicate(timeout=60)
+        self.assertEqual(second.returncode, 1)
+        self.assertEqual(self.profile.message_texts()[-1], "QLXStudio application is already running!")
+        first.kill()
+        first.wait()
+
+        # Without a folder of the user's own the start is refused, and the message says why.
+        foreign_state = os.path.join(self.dir.name, "foreign-state")
+        os.makedirs(os.path.join(foreign_state, "qlxstudio"), 0o700)
+        os.chown(os.path.join(foreign_state, "qlxstudio"), other, other)
+        refused = super().start([STUDIO], dict(environment, XDG_STATE_HOME=foreign_state))
+        refused.communicate(timeout=60)
+        self.assertEqual(refused.returncode, 1)
+        self.assertEqual(self.profile.message_texts()[-1],
+                         "QLXStudio cannot start: there is no folder that only you can write for its single-instance "
+                         f'lock.\r\n\r\n"{planted_folder}" is not owned by you.\r\n'
+                         f'"{foreign_state}/qlxstudio" is not owned by you.')
+
+    def test_help_and_version_end_before_any_folder_display_or_library_is_touched(self):
+        home = os.path.join(self.dir.name, "empty-home")
+        os.makedirs(home)
+        environment = dict(os.environ, HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                           XDG_RUNTIME_DIR=os.path.join(home, "run"), TMPDIR=os.path.join(home, "tmp"))
+        for variable in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QLX_EXCHANGE_DIR", "QLX_MESSAGE_LOG"):
+            environment.pop(variable, None)
+        cases = [
+            (["--help"], 0, "Usage: QLXStudio", ""),
+            (["-DEBUGMODE", "--version"], 0, "QLXStudio ", ""),
+            (["--bogus"], 2, "", "QLXStudio: unknown option \"--bogus\".\n\nUsage: QLXStudio"),
+            (["--unattended-series"], 2, "", "QLXStudio: --unattended-series needs a folder."),
+        ]
+        for arguments, status, stdout_start, stderr_start in cases:
+            with self.subTest(arguments=arguments):
+                result = subprocess.run([STUDIO, *arguments], env=environment, capture_output=True, timeout=30)
+                out, err = result.stdout.decode(), result.stderr.decode()
+                self.assertEqual(result.returncode, status, out + err)
+                self.assertTrue(out.startswith(stdout_start), out)
+                self.assertTrue(err.startswith(stderr_start), err)
+                if status == 2:
+                    self.assertEqual(out, "")
+                    self.assertIn("--unattended-series <folder>", err)
+                self.assertEqual(os.listdir(home), [], "nothing was created in the home folder")
+        version = subprocess.run([STUDIO, "--version"], env=environment, capture_output=True, timeout=30)
+        self.assertRegex(version.stdout.decode(), r"^QLXStudio \d+\.\d+\.\d+\.\d+\n$")
 
     def library_refusal(self, library):
         folder = os.path.join(self.dir.name, "program")
