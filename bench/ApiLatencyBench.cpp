@@ -14,6 +14,7 @@
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -129,6 +130,46 @@ void BM_ReadyBitLatency(benchmark::State& state)
     state.counters["max_ms"] = *std::max_element(latencyMs.begin(), latencyMs.end());
 }
 BENCHMARK(BM_ReadyBitLatency)->Arg(200)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The running curve of a whole reading copied in one call, on the client's
+// thread (which lets the driver's events run first) and on another thread.
+void BM_LiveSamplesOfAWholeReading(benchmark::State& state)
+{
+    char folderTemplate[] = "/tmp/qlx-live-XXXXXX";
+    const std::string folder = mkdtemp(folderTemplate);
+    Simulator sim(folder + "/transcript.txt");
+    if (sim.pty.empty()) {
+        state.SkipWithError("qlx-sim did not start");
+        return;
+    }
+    writeRecord(folder, sim.pty);
+    setenv("QLX_SERIAL_PORTS", sim.pty.c_str(), 1);
+    setenv("QLX_MESSAGE_LOG", (folder + "/messages.jsonl").c_str(), 1);
+    QLXInit2(folder.c_str());
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (QLXBitStatus(7) != 1 && Clock::now() < deadline)
+        usleep(1000);
+    QLXDoFirmnessReading();
+    while (QLXBitStatus(1) != 1 && Clock::now() < deadline + std::chrono::seconds(20))
+        usleep(1000);
+    int32_t sequence = 0;
+    const int32_t count = QLXLiveSampleCount(&sequence);
+    std::vector<float> x(4000), y(4000);
+    const bool otherThread = state.range(0) == 1;
+    for (auto _ : state) {
+        int32_t copied = 0;
+        if (otherThread) {
+            std::thread reader([&] { copied = QLXGetLiveSamples(sequence, 0, x.data(), y.data(), 4000); });
+            reader.join();
+        } else {
+            copied = QLXGetLiveSamples(sequence, 0, x.data(), y.data(), 4000);
+        }
+        benchmark::DoNotOptimize(copied);
+    }
+    state.counters["samples"] = double(count);
+    QLXQuit();
+}
+BENCHMARK(BM_LiveSamplesOfAWholeReading)->ArgName("other_thread")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

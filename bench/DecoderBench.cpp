@@ -1,5 +1,6 @@
 // A complete 4000-sample reading as the serial port delivers it, in bursts of
 // 1 to 64 bytes, until the curve is ready.
+#include "driver/protocol/LiveCurve.h"
 #include "driver/protocol/TQLX32.h"
 #include "driver/state/TForm2.h"
 
@@ -158,6 +159,20 @@ void BM_EndOfReading(benchmark::State& state)
     }
 }
 BENCHMARK(BM_EndOfReading)->Unit(benchmark::kMicrosecond);
+
+// The running curve of a full reading (4000 samples) copied by a reader in
+// one call: what each call of QLXGetLiveSamples holds the lock for.
+void BM_RunningCurveCopy(benchmark::State& state)
+{
+    qlx::driver::LiveCurve live;
+    live.begin();
+    for (int i = 0; i < qlx::driver::LiveCurve::Capacity; ++i)
+        live.append(0.01f * float(i), 0.002f * float(i));
+    std::vector<float> d(qlx::driver::LiveCurve::Capacity), f(qlx::driver::LiveCurve::Capacity);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(live.copy(1, 0, d.data(), f.data(), qlx::driver::LiveCurve::Capacity));
+}
+BENCHMARK(BM_RunningCurveCopy)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // The library-wide state behind the exported functions: the one driver
 // object, its graph window state and the call-sequence flags.
 
+#include "driver/protocol/LiveCurve.h"
 #include "driver/protocol/TQLX32.h"
 #include "driver/state/TForm2.h"
 
@@ -22,6 +23,9 @@ struct DriverLibrary {
     std::unique_ptr<driver::TQLX32> Driver;
     std::unique_ptr<DriverWindows> Windows; // the widgets, when the client has a GUI application
     bool CoordCountFetched = false;
+    // The running curve outlives each driver, so a reader on another thread
+    // never holds a sequence number that a new driver could hand out again.
+    driver::LiveCurve Live;
     QString ConfigPath;
     // Held shared by status calls from other threads and exclusively while the
     // driver is created or destroyed, so a watcher never reads a dying driver.

@@ -29,6 +29,10 @@ void initialize()
     lib.Driver = std::make_unique<driver::TQLX32>(lib.ConfigPath, lib.Form2.get());
     lib.Form2->Driver = {&lib.Driver->FCursorStart, &lib.Driver->FMaxIndex, &lib.Driver->FGraphReady};
     lib.Windows = DriverWindows::create(*lib.Driver, *lib.Form2);
+    driver::TQLX32* qlx = lib.Driver.get();
+    QObject::connect(qlx, &driver::TQLX32::liveReadingStarted, qlx, [&live = lib.Live] { live.begin(); });
+    QObject::connect(qlx, &driver::TQLX32::liveSample, qlx,
+                     [&live = lib.Live](float deflection, float force) { live.append(deflection, force); });
     lib.CoordCountFetched = false;
     lib.DriverInitialized = true;
     lib.Driver->NotRespondingShown = false;

@@ -120,6 +120,40 @@ QLX_API float QLX_CALL QLXGraphYatIdx(int32_t index);
 QLX_API void QLX_CALL QLXGraph(void);
 QLX_API void QLX_CALL QLXNoGraph(void);
 
+/* The running curve: the samples of the newest reading while the probe goes
+   into the fruit, deflection (mm) and force (kg) as the driver receives them.
+   Both functions may be called from any thread, also while another polls
+   the status; they never show a message and never wait for the instrument.
+
+   A reading gets its sequence number (1, 2, ...) when its first sample
+   arrives; its samples stay readable until the next reading's first sample
+   (also after the reading ended). 0 means no reading since the library was
+   loaded.
+
+   The running curve is not the finished one: the finished curve is computed
+   when the reading ends, from the trigger point that the instrument reports
+   only then. It starts three samples before the trigger point with the
+   trigger point at 0 mm, and is resampled by QLXGetCoordCnt. The running
+   curve holds every sample the driver keeps (at most 4000), its deflection
+   counted from the reading's first sample; the forces are the same. Without
+   the instrument's step and firmness ratios (not read yet) a reading has no
+   running samples, as it has no finished curve.
+
+   QLXLiveSampleCount: the samples of the newest reading so far; its sequence
+   number goes to *sequence (when not NULL). -1 before QLXInit and after
+   QLXQuit.
+   QLXGetLiveSamples: copies up to `size` samples of reading `sequence` from
+   index `first` on into deflection[] and force[] and returns how many (0 when
+   no further sample has arrived yet). A client that reads in steps starts
+   with first = 0 and adds what each call returned: it gets every sample
+   once, in order. -2 when `sequence` is no longer the newest reading (ask
+   QLXLiveSampleCount for the new one and start again at 0); -1 before
+   QLXInit, after QLXQuit, for a missing array or a negative `first` or
+   `size`. */
+QLX_API int32_t QLX_CALL QLXLiveSampleCount(int32_t* sequence);
+QLX_API int32_t QLX_CALL QLXGetLiveSamples(int32_t sequence, int32_t first, float* deflection, float* force,
+                                           int32_t size);
+
 /* Kept for old clients: they do nothing. */
 QLX_API void QLX_CALL QLXVersion(int32_t reserved1, int32_t reserved2);
 QLX_API void QLX_CALL QLXDelay(void);

@@ -18,12 +18,16 @@ float forceFactorFrom(double firmnessRatio)
     return toSingle(firmnessRatio) * 0.001f;
 }
 
+bool usableScaleFactor(float factor)
+{
+    return factor > 0.0f && factor <= MaxScaleFactor;
+}
+
 CurveResult computeCurve(double* force, double* deflection, int n, int triggerRaw,
                          float deflectionFactor, float forceFactor)
 {
     CurveResult result;
-    const auto usableFactor = [](float f) { return f > 0.0f && f <= MaxScaleFactor; }; // false for NaN
-    if (!usableFactor(deflectionFactor) || !usableFactor(forceFactor)) {
+    if (!usableScaleFactor(deflectionFactor) || !usableScaleFactor(forceFactor)) {
         result.problem = QStringLiteral(
             "The last reading cannot be shown: the step ratio and the firmness\n"
             "ratio of the QLX have not been read or are out of range. Re-load\n"

@@ -39,5 +39,8 @@ struct ReadingCurve {
 // unit, from the instrument's step ratio and firmness ratio (0 when not read).
 float deflectionFactorFrom(double stepRatio);
 float forceFactorFrom(double firmnessRatio);
+// A factor that scales samples: positive and within the plausible range
+// (false for NaN).
+bool usableScaleFactor(float factor);
 
 } // namespace qlx::driver

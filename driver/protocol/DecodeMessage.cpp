@@ -168,9 +168,25 @@ void TQLX32::SampleReply(const InstrumentReply& reply)
     }
     if (!(force > 0.0))
         force = 1.0;
+    if (SampleCount == 0)
+        BeginLiveReading(deflection);
     FForce[std::size_t(SampleCount)] = force;
     FDeflection[std::size_t(SampleCount)] = deflection;
     ++SampleCount;
+    if (FLiveScale.usable)
+        emit liveSample(float((deflection - FLiveScale.originRaw) * double(FLiveScale.deflectionFactor)),
+                        float(force * double(FLiveScale.forceFactor) * 0.001));
+}
+
+// The finished curve's factors, taken now: the settings do not change while
+// the probe moves.
+void TQLX32::BeginLiveReading(double firstDeflectionRaw)
+{
+    FLiveScale.deflectionFactor = deflectionFactorFrom(Settings.stepRatio);
+    FLiveScale.forceFactor = forceFactorFrom(Settings.firmnessRatio);
+    FLiveScale.usable = usableScaleFactor(FLiveScale.deflectionFactor) && usableScaleFactor(FLiveScale.forceFactor);
+    FLiveScale.originRaw = firstDeflectionRaw;
+    emit liveReadingStarted();
 }
 
 void TQLX32::SizeReply(double size)

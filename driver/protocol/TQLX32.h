@@ -172,6 +172,13 @@ public:
     float FMass = 0.0f;
     float FDeflectionFactor = 0.0f;
     float FForceFactor = 0.0f;
+    // The running reading's scaling, fixed at its first sample.
+    struct LiveScale {
+        bool usable = false;
+        float deflectionFactor = 0.0f;
+        float forceFactor = 0.0f;
+        double originRaw = 0.0; // raw deflection of the first sample
+    } FLiveScale;
     bool FGraphReady = false;
     bool FSettingsRead = false;
     bool FSavingSettings = false;
@@ -346,6 +353,11 @@ signals:
     void settingsReadProgress(int step, int steps);
     // The link's state as the tray icon shows it (TrayIcon) may have changed.
     void linkStateChanged();
+    // The running curve: a reading's first sample arrived, and each sample
+    // scaled as it arrives (mm from the reading's first sample, kg). Samples
+    // come only while the instrument's ratios are known.
+    void liveReadingStarted();
+    void liveSample(float deflectionMm, float forceKg);
 
 private:
     void OpenLink();
@@ -356,6 +368,7 @@ private:
     void CalibrationReply(const InstrumentReply& reply);
     void LoginReply(bool accepted);
     void SampleReply(const InstrumentReply& reply);
+    void BeginLiveReading(double firstDeflectionRaw);
     void EndOfReading(int triggerRaw);
     void SizeReply(double size);
     void MassReply(double mass);
