@@ -28,7 +28,7 @@ void BM_BuiltInEvaluations(benchmark::State& state)
         maxForce.DoEvaluation(curve);
         slopeToMax.DoEvaluation(curve);
         totalSlope.DoEvaluation(curve);
-        benchmark::DoNotOptimize(totalSlope.GetValues()[0].Value.size());
+        benchmark::DoNotOptimize(totalSlope.GetValues()[0].Value.Number());
     }
 }
 BENCHMARK(BM_BuiltInEvaluations)->Unit(benchmark::kMicrosecond);

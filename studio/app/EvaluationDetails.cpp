@@ -69,7 +69,7 @@ std::vector<TEvaluationDetailsLine> EvaluationDetailsLines(const std::vector<IQL
             for (const TQLXMeasurementEvaluationValue& value : values) {
                 out.Spacer();
                 out.Heading(value.ValueName);
-                out.Value(value.Value + u' ' + value.ValueUnit);
+                out.Value(value.Value.Text() + u' ' + value.ValueUnit);
             }
         }
         out.Spacer();

@@ -46,7 +46,7 @@ TSeriesReportContent SeriesReportContent(const TQLXMeasurementSeries& ASeries,
     for (std::size_t k = 0; k < ASeries.size(); ++k) {
         QStringList row{QString::number(k + 1)};
         for (const TResultValueColumn& column : columns)
-            row += ResultValueText(*ASeries[k], column);
+            row += ResultValue(*ASeries[k], column).Text();
         content.ResultRows.push_back(std::move(row));
     }
 

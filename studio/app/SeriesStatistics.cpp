@@ -6,14 +6,11 @@
 
 #include <QHash>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 namespace qlx::studio {
 namespace {
 
-// Longer texts are no value any evaluation writes.
-constexpr qsizetype MaxNumberLength = 40;
 constexpr int CoefficientOfVariationDecimals = 1;
 
 QString NoNumber()
@@ -53,48 +50,13 @@ std::vector<TResultValueColumn> ResultValueColumns(const TQLXMeasurementEvaluati
     return columns;
 }
 
-QString ResultValueText(const TQLXMeasurement& AMeasurement, const TResultValueColumn& AColumn)
+TResultNumber ResultValue(const TQLXMeasurement& AMeasurement, const TResultValueColumn& AColumn)
 {
     const auto& evaluations = AMeasurement.Evaluations();
     if (AColumn.EvaluationIndex >= evaluations.size())
         return {};
     const TQLXMeasurementEvaluationValues& values = evaluations[AColumn.EvaluationIndex]->GetValues();
-    return AColumn.ValueIndex < values.size() ? values[AColumn.ValueIndex].Value : QString();
-}
-
-std::optional<TValueNumber> ParseValueNumber(const QString& AText)
-{
-    const QString text = AText.trimmed();
-    if (text.isEmpty() || text.size() > MaxNumberLength)
-        return std::nullopt;
-    char buffer[MaxNumberLength];
-    qsizetype length = 0;
-    qsizetype digits = 0;
-    int decimals = 0;
-    bool separatorSeen = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c >= u'0' && c <= u'9') {
-            ++digits;
-            decimals += separatorSeen ? 1 : 0;
-            buffer[length++] = char(c.unicode());
-        } else if (c == u'-' && i == 0) {
-            buffer[length++] = '-';
-        } else if ((c == u'.' || c == u',') && !separatorSeen && digits > 0) {
-            separatorSeen = true;
-            buffer[length++] = '.';
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (digits == 0 || (separatorSeen && decimals == 0))
-        return std::nullopt;
-    TValueNumber number;
-    number.Decimals = decimals;
-    const auto [end, error] = std::from_chars(buffer, buffer + length, number.Value, std::chars_format::fixed);
-    if (error != std::errc() || end != buffer + length || !std::isfinite(number.Value))
-        return std::nullopt;
-    return number;
+    return AColumn.ValueIndex < values.size() ? values[AColumn.ValueIndex].Value : TResultNumber();
 }
 
 TSeriesStatistics SeriesStatistics(const TQLXMeasurementSeries& ASeries,
@@ -107,9 +69,9 @@ TSeriesStatistics SeriesStatistics(const TQLXMeasurementSeries& ASeries,
         TValueStatistics value;
         numbers.clear();
         for (const auto& measurement : ASeries) {
-            if (const std::optional<TValueNumber> number = ParseValueNumber(ResultValueText(*measurement, column))) {
-                numbers.push_back(number->Value);
-                value.Decimals = std::max(value.Decimals, number->Decimals);
+            if (const TResultNumber number = ResultValue(*measurement, column); number.IsNumber()) {
+                numbers.push_back(number.Shown());
+                value.Decimals = std::max(value.Decimals, number.Decimals());
             }
         }
         value.Column = std::move(column);

@@ -2,10 +2,12 @@
 // The statistics of a series: for every result value of every evaluation of
 // the active configuration, count, mean, sample standard deviation,
 // coefficient of variation, minimum and maximum over the measurements that
-// have a number for it. Results are value texts; a text that is no number
-// ("-" for a slope without a line, an empty text) is left out.
+// have a number for it, taken as shown (rounded to its decimals); a value
+// without a number (a slope without a line, an evaluation that did not run)
+// is left out.
 
 #include "studio/app/MainFormLogging.h"
+#include "studio/model/ResultNumber.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,17 +34,9 @@ struct TResultValueColumn {
 // " (3)", ...
 std::vector<TResultValueColumn> ResultValueColumns(const TQLXMeasurementEvaluationConfiguration& AConfiguration);
 
-// The value text of one measurement for a column; empty when the measurement
+// The result of one measurement for a column; not run when the measurement
 // has no such value (no data points, so nothing ran).
-QString ResultValueText(const TQLXMeasurement& AMeasurement, const TResultValueColumn& AColumn);
-
-// A value text as a number with its count of decimals: an optional "-", digits,
-// and optionally "." or "," with more digits. Anything else is no number.
-struct TValueNumber {
-    double Value = 0.0;
-    int Decimals = 0;
-};
-std::optional<TValueNumber> ParseValueNumber(const QString& AText);
+TResultNumber ResultValue(const TQLXMeasurement& AMeasurement, const TResultValueColumn& AColumn);
 
 struct TValueStatistics {
     TResultValueColumn Column;

@@ -6,15 +6,12 @@
 #include "studio/exchange/ParameterReceiver.h"
 #include "studio/exchange/PeerCall.h"
 #include "studio/exchange/StagedFile.h"
-#include "studio/model/QLXNumberText.h"
 #include "studio/model/UQLXMeasurement.h"
 #include "studio/model/UQLXMeasurementConfiguration.h"
 
 #include <QEventLoop>
-#include <QLocale>
 #include <QRandomGenerator>
 #include <QTimer>
-#include <cmath>
 #include <memory>
 
 namespace qlx::studio {
@@ -86,15 +83,10 @@ QString TDataTransferLumora::GetTransferFileName(quint32 ATransferNumber) const
     return QStringLiteral("%1/lmtf%2").arg(FExchangeFolder).arg(ATransferNumber);
 }
 
-QString TDataTransferLumora::FormatTransferValue(const QString& AText)
+QString TDataTransferLumora::FormatTransferValue(const TResultNumber& AValue)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool parsed = false;
-    const double value = locale.toDouble(AText, &parsed);
-    if (!parsed || !std::isfinite(value))
-        return QStringLiteral("-");
-    return FormatFixed(value, 3).replace(u',', u'.');
+    // The value as shown, with three decimals and "." whatever the locale.
+    return AValue.IsNumber() ? QString::number(AValue.Shown(), 'f', 3) : QStringLiteral("-");
 }
 
 TTransferEntries TDataTransferLumora::TransferEntries(const TQLXMeasurement& AMeasurement,

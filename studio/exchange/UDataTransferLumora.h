@@ -13,6 +13,7 @@ namespace qlx::studio {
 
 class TQLXMeasurement;
 class TQLXMeasurementConfiguration;
+class TResultNumber;
 
 class TDataTransferLumora {
 public:
@@ -34,9 +35,9 @@ public:
 
     // <folder>/lmtf<number>
     QString GetTransferFileName(quint32 ATransferNumber) const;
-    // The number under the user's regional settings, three decimals with a
-    // point; "-" for a text that is no finite number.
-    static QString FormatTransferValue(const QString& AText);
+    // The value as shown, three decimals with a point whatever the locale;
+    // "-" for a value without a number.
+    static QString FormatTransferValue(const TResultNumber& AValue);
     static TTransferEntries TransferEntries(const TQLXMeasurement& AMeasurement,
                                             const TQLXMeasurementConfiguration& AMeasurementConfiguration);
 

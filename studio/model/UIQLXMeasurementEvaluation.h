@@ -3,6 +3,7 @@
 // templates, a measurement holds the clones it ran; the last holder frees one.
 
 #include "studio/model/QLXTypes.h"
+#include "studio/model/ResultNumber.h"
 
 #include <QString>
 #include <memory>
@@ -17,11 +18,11 @@ namespace qlx::studio {
 
 class IXYChartSeries;
 
-// One result value; Value is the formatted text of the last run.
+// One result value; Value is the result of the last run.
 struct TQLXMeasurementEvaluationValue {
     QString ValueInternalName; // key in the data exchange, e.g. "MAX-FORCE"
     QString ValueName;
-    QString Value;
+    TResultNumber Value;
     QString ValueUnit;
 };
 using TQLXMeasurementEvaluationValues = std::vector<TQLXMeasurementEvaluationValue>;

@@ -1,7 +1,5 @@
 #include "studio/model/UQLXMaxForceMeasurementEvaluation.h"
 
-#include "studio/model/QLXNumberText.h"
-
 namespace qlx::studio {
 
 int IndexOfMaxForce(const TDataPoints& ADataPoints)
@@ -33,8 +31,8 @@ void TQLXMaxForceMeasurementEvaluation::DoEvaluation(const TDataPointsRef& AData
         if (candidate.Force > 0.0f)
             maximum = candidate;
     }
-    FValues[0].Value = FormatFixed(maximum.Force, 2);
-    FValues[1].Value = FormatFixed(maximum.Deflection, 2);
+    FValues[0].Value = TResultNumber::Of(maximum.Force, ValueDecimals);
+    FValues[1].Value = TResultNumber::Of(maximum.Deflection, ValueDecimals);
 }
 
 } // namespace qlx::studio

@@ -53,7 +53,7 @@ QStringList TQLXMeasurement::GetProtocol() const
             lines += QStringLiteral("  %1: %2 %3").arg(parameter.ParamName, parameter.ParamValue, parameter.ParamUnit);
         lines += QStringLiteral("  Values:");
         for (const TQLXMeasurementEvaluationValue& value : evaluation->GetValues())
-            lines += QStringLiteral("  %1: %2 %3").arg(value.ValueName, value.Value, value.ValueUnit);
+            lines += QStringLiteral("  %1: %2 %3").arg(value.ValueName, value.Value.Text(), value.ValueUnit);
     }
     return lines;
 }

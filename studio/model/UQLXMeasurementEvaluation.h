@@ -24,6 +24,9 @@ public:
 protected:
     TQLXMeasurementEvaluation() = default;
 
+    // The built-in evaluations give their values with two decimals.
+    static constexpr int ValueDecimals = 2;
+
     TQLXMeasurementEvaluationValues FValues;
     TQLXMeasurementEvaluationParameters FParameters;
     QString FCaption;

@@ -1,7 +1,6 @@
 #include "studio/model/UQLXMeasurementSlopeEvaluation.h"
 
 #include "studio/model/IXYChartSeries.h"
-#include "studio/model/QLXNumberText.h"
 
 #include <cmath>
 
@@ -14,7 +13,8 @@ void TQLXMeasurementSlopeEvaluation::EvaluateRange(const TDataPointsRef& ADataPo
     FLinearRegressionFromDataPointID = AFromDataPointID;
     FLinearRegressionToDataPointID = AToDataPointID;
     CalculateLinearRegression();
-    FValues[0].Value = FHasLinearRegression ? FormatFixed(FLinearRegression.Slope, 2) : NoSlopeText();
+    FValues[0].Value = FHasLinearRegression ? TResultNumber::Of(FLinearRegression.Slope, ValueDecimals)
+                                            : TResultNumber::NotComputable();
 }
 
 // Ordinary least squares over 32-bit running sums; each step is added in

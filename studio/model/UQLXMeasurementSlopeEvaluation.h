@@ -24,14 +24,11 @@ public:
     int LinearRegressionFromDataPointID() const { return FLinearRegressionFromDataPointID; }
     int LinearRegressionToDataPointID() const { return FLinearRegressionToDataPointID; }
 
-    // The value text shown for a range without a line.
-    static QString NoSlopeText() { return QStringLiteral("-"); }
-
 protected:
     TQLXMeasurementSlopeEvaluation() = default;
 
     // Keeps the curve and the range, fits the line and sets the first value
-    // to the slope (two decimals) or to NoSlopeText().
+    // to the slope (two decimals), not computable without a line.
     void EvaluateRange(const TDataPointsRef& ADataPoints, int AFromDataPointID, int AToDataPointID);
 
 private:

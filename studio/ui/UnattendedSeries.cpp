@@ -136,7 +136,7 @@ bool UnattendedSeries::writeValues() const
         QStringList row{QString::number(fruit + 1)};
         for (const IQLXMeasurementEvaluationPtr& evaluation : series[fruit]->Evaluations())
             for (const TQLXMeasurementEvaluationValue& value : evaluation->GetValues())
-                row += value.Value;
+                row += value.Value.Text();
         lines += row.join(u'\t');
     }
     QSaveFile file(FFolder + QStringLiteral("/values.tsv"));

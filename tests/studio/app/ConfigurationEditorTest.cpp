@@ -299,7 +299,7 @@ TEST_F(ConfigurationEditorTest, TotalSlopeAddedTwiceRunsTwiceOnAMeasurement)
     ASSERT_EQ(measurement.Evaluations().size(), 2u);
     for (const auto& evaluation : measurement.Evaluations()) {
         EXPECT_EQ(evaluation->GetClassCaption(), TotalSlope);
-        EXPECT_FALSE(evaluation->GetValues().at(0).Value.isEmpty());
+        EXPECT_FALSE(evaluation->GetValues().at(0).Value.Text().isEmpty());
     }
 }
 

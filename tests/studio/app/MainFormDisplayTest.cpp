@@ -22,8 +22,8 @@ public:
     static QString GetClassCaptionStatic() { return "Two values"; }
     void DoEvaluation(const TDataPointsRef&) override
     {
-        FValues[0].Value = FParameters[0].ParamValue; // runs with the configured start
-        FValues[1].Value = "7.00";
+        FValues[0].Value = TResultNumber::Of(FParameters[0].ParamValue.toDouble(), 1); // runs with the configured start
+        FValues[1].Value = TResultNumber::Of(7.0, 2);
     }
 };
 
@@ -79,9 +79,9 @@ TEST(EvaluationCopyTest, EachMeasurementRunsWithTheConfiguredCaptionAndParameter
     EXPECT_EQ(copy->GetCaption(), "Early part");
     EXPECT_EQ(copy->GetParameters()[0].ParamValue, "4.5");
     EXPECT_EQ(copy->GetParameters()[1].ParamValue, "2");
-    EXPECT_TRUE(copy->GetValues()[0].Value.isEmpty()) << "results start empty";
+    EXPECT_FALSE(copy->GetValues()[0].Value.HasRun()) << "results start empty";
     copy->DoEvaluation(nullptr);
-    EXPECT_EQ(copy->GetValues()[0].Value, "4.5");
+    EXPECT_EQ(copy->GetValues()[0].Value.Text(), "4.5");
 }
 
 class DisplayTest : public MainFormTest {

@@ -97,7 +97,7 @@ TEST_F(SeriesTest, AStoredSeriesIsEvaluatedShownAndCountedButNeitherLoggedNorSen
     EXPECT_EQ(seriesFiles.opens, QStringList{"folder at /lab/logs"});
     ASSERT_EQ(seriesSize(), 3);
     EXPECT_EQ(form->MeasurementSeries()[2]->Evaluations().size(), 3u) << "the active configuration's evaluations";
-    EXPECT_EQ(form->MeasurementSeries()[2]->Evaluations()[0]->GetValues()[0].Value, "4.80");
+    EXPECT_EQ(form->MeasurementSeries()[2]->Evaluations()[0]->GetValues()[0].Value.Text(), "4.80");
     EXPECT_EQ(summaryChart.lines.size(), 3u);
     EXPECT_EQ(summaryChart.holds, QStringList({"hold", "release"})) << "drawn once, at the end";
     EXPECT_EQ(measurementChart.at(1).points.size(), 36u) << "the last one is shown";

@@ -23,10 +23,9 @@ public:
     void DoEvaluation(const TDataPointsRef&) override {}
 };
 
-inline TQLXMeasurementEvaluationValue Value(const char* AInternalName, const char* AValue)
+inline TQLXMeasurementEvaluationValue Value(const char* AInternalName, TResultNumber AValue)
 {
-    return {QString::fromLatin1(AInternalName), QString::fromLatin1(AInternalName), QString::fromLatin1(AValue),
-            QStringLiteral("kg")};
+    return {QString::fromLatin1(AInternalName), QString::fromLatin1(AInternalName), AValue, QStringLiteral("kg")};
 }
 
 // A measurement of the curve with a maximum-force evaluation run on it and

@@ -241,7 +241,8 @@ TEST_F(ExchangeWithLumoraSim, TakenTransferIsTheFileLumoraReads)
     QTemporaryDir kept;
     ASSERT_TRUE(startSim({QStringLiteral("--keep"), kept.path()}));
     const auto measurement = MeasurementWith(Curve({{0.5f, 1.234f}, {1.0f, 2.5f}}),
-                                             {Value("SLOPE", "12,5"), Value("BROKEN", "abc")});
+                                             {Value("SLOPE", TResultNumber::Of(12.5, 1)),
+                                              Value("BROKEN", TResultNumber::NotComputable())});
     const auto configuration = ConfigurationNamed(QStringLiteral("Apple"));
     TDataTransferLumora hand = transfer(5s);
     hand.SetTransferNumberSource([] { return 123456u; });

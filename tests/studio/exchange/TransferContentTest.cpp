@@ -5,6 +5,7 @@
 #include "tests/studio/exchange/ExchangeTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace qlx::studio::test {
 namespace {
@@ -37,31 +38,27 @@ TEST(TransferEntries, RepeatedKeyReplacesInPlaceAndEmptyValueRemoves)
     EXPECT_EQ(entries.FileContent(), QByteArray("K=\xc3\xa4\r\nL=2\r\n"));
 }
 
-TEST(FormatTransferValue, ParsesUnderTheUsersSettingsAndWritesAPoint)
+TEST(FormatTransferValue, TheNumberAsShownWithThreeDecimalsAndAPoint)
 {
     const struct {
-        QLocale::Language language;
-        const char* text;
+        TResultNumber value;
         const char* sent;
     } cases[] = {
-        {QLocale::German, "12,5", "12.500"},
-        {QLocale::German, "-0,0625", "-0.063"},
-        {QLocale::German, " 2,47 ", "2.470"},
-        {QLocale::German, "12.5", "-"},
-        {QLocale::German, "1.234,5", "-"},
-        {QLocale::English, "12.5", "12.500"},
-        {QLocale::English, "12,5", "-"},
-        {QLocale::English, "1e3", "1000.000"},
-        {QLocale::English, "abc", "-"},
-        {QLocale::English, "", "-"},
-        {QLocale::English, "-", "-"},
-        {QLocale::English, "inf", "-"},
-        {QLocale::English, "nan", "-"},
+        {TResultNumber::Of(12.5, 1), "12.500"},
+        {TResultNumber::Of(-0.0625, 4), "-0.063"},
+        // what the screen shows is sent: 2.47, not 2.468
+        {TResultNumber::Of(2.468, 2), "2.470"},
+        {TResultNumber::Of(1e3, 0), "1000.000"},
+        {TResultNumber::NotComputable(), "-"},
+        {TResultNumber(), "-"},
+        {TResultNumber::Of(std::numeric_limits<double>::infinity(), 2), "-"},
+        {TResultNumber::Of(std::numeric_limits<double>::quiet_NaN(), 2), "-"},
     };
-    for (const auto& c : cases) {
-        ScopedLocale locale(c.language);
-        EXPECT_EQ(TDataTransferLumora::FormatTransferValue(QString::fromLatin1(c.text)), QString::fromLatin1(c.sent))
-            << c.text << " under " << QLocale::languageToString(c.language).toStdString();
+    for (QLocale::Language language : {QLocale::English, QLocale::German}) {
+        ScopedLocale locale(language);
+        for (const auto& c : cases)
+            EXPECT_EQ(TDataTransferLumora::FormatTransferValue(c.value), QString::fromLatin1(c.sent))
+                << c.sent << " under " << QLocale::languageToString(language).toStdString();
     }
 }
 
@@ -69,7 +66,8 @@ TEST(TransferEntries, ResultFileHoldsValuesRawDataAndConfigurationInOrder)
 {
     ScopedLocale german(QLocale::German);
     const auto measurement = MeasurementWith(Curve({{0.5f, 1.234f}, {1.0f, 2.5f}}),
-                                             {Value("SLOPE", "12,5"), Value("BROKEN", "abc"), Value("max-force", "3,25")});
+                                             {Value("SLOPE", TResultNumber::Of(12.5, 1)), Value("BROKEN", TResultNumber::NotComputable()),
+                                              Value("max-force", TResultNumber::Of(3.25, 2))});
     const auto configuration = ConfigurationNamed(QStringLiteral("Apple/Pear"));
     const QByteArray expected = "MAX-FORCE=3.250\r\n"
                                 "DEFLECTION-TO-MAX=1.000\r\n"

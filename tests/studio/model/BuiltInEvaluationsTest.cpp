@@ -43,18 +43,18 @@ TEST_P(BuiltInEvaluationsTest, ValuesOfTypicalAndDegenerateCurves)
         SCOPED_TRACE(c.name);
         TQLXMaxForceMeasurementEvaluation maxForce;
         maxForce.DoEvaluation(c.points);
-        EXPECT_EQ(maxForce.GetValues()[0].Value, num(c.maxForce));
-        EXPECT_EQ(maxForce.GetValues()[1].Value, num(c.deflectionToMax));
+        EXPECT_EQ(maxForce.GetValues()[0].Value.Text(), num(c.maxForce));
+        EXPECT_EQ(maxForce.GetValues()[1].Value.Text(), num(c.deflectionToMax));
 
         TQLXMeasurementSlopeToMaxEvaluation slopeToMax;
         slopeToMax.DoEvaluation(c.points);
-        EXPECT_EQ(slopeToMax.GetValues()[0].Value, num(c.slopeToMax));
+        EXPECT_EQ(slopeToMax.GetValues()[0].Value.Text(), num(c.slopeToMax));
         EXPECT_EQ(slopeToMax.LinearRegressionFromDataPointID(), 0);
         EXPECT_EQ(slopeToMax.LinearRegressionToDataPointID(), c.slopeToMaxEnd);
 
         TQLXMeasurementTotalSlopeEvaluation totalSlope;
         totalSlope.DoEvaluation(c.points);
-        EXPECT_EQ(totalSlope.GetValues()[0].Value, num(c.totalSlope));
+        EXPECT_EQ(totalSlope.GetValues()[0].Value.Text(), num(c.totalSlope));
         EXPECT_EQ(totalSlope.LinearRegressionToDataPointID(), int(c.points->size()) - 1);
     }
 }
@@ -64,7 +64,7 @@ TEST(BuiltInEvaluations, ValueRecordsAndCaptions)
     const auto names = [](const IQLXMeasurementEvaluation& evaluation) {
         QStringList texts;
         for (const TQLXMeasurementEvaluationValue& value : evaluation.GetValues())
-            texts << value.ValueInternalName << value.ValueName << value.Value << value.ValueUnit;
+            texts << value.ValueInternalName << value.ValueName << value.Value.Text() << value.ValueUnit;
         return texts;
     };
     EXPECT_EQ(names(TQLXMaxForceMeasurementEvaluation()),
@@ -153,13 +153,13 @@ TEST(BuiltInEvaluations, EmptyOrMissingCurveGivesTextsAndNoCrash)
     for (const TDataPointsRef& points : {TDataPointsRef(), Curve({})}) {
         TQLXMaxForceMeasurementEvaluation maxForce;
         maxForce.DoEvaluation(points);
-        EXPECT_EQ(maxForce.GetValues()[0].Value, FormatFixed(0, 2));
+        EXPECT_EQ(maxForce.GetValues()[0].Value.Text(), FormatFixed(0, 2));
         TQLXMeasurementSlopeToMaxEvaluation toMax;
         toMax.DoEvaluation(points);
-        EXPECT_EQ(toMax.GetValues()[0].Value, QStringLiteral("-"));
+        EXPECT_EQ(toMax.GetValues()[0].Value.Text(), QStringLiteral("-"));
         TQLXMeasurementTotalSlopeEvaluation total;
         total.DoEvaluation(points);
-        EXPECT_EQ(total.GetValues()[0].Value, QStringLiteral("-"));
+        EXPECT_EQ(total.GetValues()[0].Value.Text(), QStringLiteral("-"));
         FakeChartSeries series;
         total.DrawSlope(series);
         EXPECT_TRUE(series.points.empty());
@@ -171,7 +171,7 @@ TEST(BuiltInEvaluations, RunningAgainOverwritesTheFit)
     TQLXMeasurementTotalSlopeEvaluation total;
     total.DoEvaluation(Curve({{0.0f, 0.0f}, {1.0f, 2.0f}}));
     total.DoEvaluation(Curve({{1.0f, 0.0f}, {1.0f, 2.0f}}));
-    EXPECT_EQ(total.GetValues()[0].Value, QStringLiteral("-"));
+    EXPECT_EQ(total.GetValues()[0].Value.Text(), QStringLiteral("-"));
     EXPECT_EQ(total.LinearRegression().Slope, 0.0f);
 }
 

@@ -139,7 +139,7 @@ TEST(EvaluationFramework, CloneStartsFresh)
         EXPECT_TRUE(clone->GetCaption().isEmpty());
         ASSERT_EQ(clone->GetValues().size(), source->GetValues().size());
         for (const TQLXMeasurementEvaluationValue& value : clone->GetValues())
-            EXPECT_TRUE(value.Value.isEmpty()) << value.ValueName.toStdString();
+            EXPECT_TRUE(value.Value.Text().isEmpty()) << value.ValueName.toStdString();
         for (const TQLXMeasurementEvaluationParameter& parameter : clone->GetParameters())
             EXPECT_NE(parameter.ParamValue, QStringLiteral("changed"));
     }

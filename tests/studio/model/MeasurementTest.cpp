@@ -24,7 +24,7 @@ TEST_P(MeasurementTest, EmptyMeasurementReportsNoDataAndIgnoresEvaluations)
         measurement.AddEvaluation(evaluation);
         EXPECT_EQ(measurement.DataPointsCount(), 0);
         EXPECT_TRUE(measurement.Evaluations().empty());
-        EXPECT_TRUE(evaluation->GetValues()[0].Value.isEmpty()) << "not run";
+        EXPECT_TRUE(evaluation->GetValues()[0].Value.Text().isEmpty()) << "not run";
         EXPECT_EQ(measurement.GetProtocol(), QStringList{QStringLiteral("Measurement contains no data")});
         EXPECT_EQ(measurement.GetDataPointsAsString(), QString());
         FakeChartSeries series;
@@ -85,7 +85,7 @@ TEST_P(MeasurementTest, ProtocolListsEveryEvaluationBlock)
         QStringLiteral("  Start: 1.0 kg"),
         QStringLiteral("  Width: 2 mm"),
         QStringLiteral("  Values:"),
-        QStringLiteral("  Test value: partial kg"),
+        QStringLiteral("  Test value: ") + num("1.25") + QStringLiteral(" kg"),
     };
     EXPECT_EQ(measurement.GetProtocol(), expected);
 }
@@ -120,7 +120,7 @@ TEST(Measurement, FailingEvaluationIsKeptAndTheFailurePassesOn)
     failing->failRun = true;
     EXPECT_THROW(measurement.AddEvaluation(failing), std::runtime_error);
     ASSERT_EQ(measurement.Evaluations().size(), 1u);
-    EXPECT_EQ(measurement.Evaluations()[0]->GetValues()[0].Value, QStringLiteral("partial"));
+    EXPECT_EQ(measurement.Evaluations()[0]->GetValues()[0].Value.Text(), QStringLiteral("1.25"));
 }
 
 TEST(Measurement, MeasurementSharesTheCurveAndReleasesItsEvaluations)

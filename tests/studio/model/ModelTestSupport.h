@@ -55,7 +55,7 @@ public:
     static QString GetClassCaptionStatic() { return QStringLiteral("Test evaluation"); }
     void DoEvaluation(const TDataPointsRef&) override
     {
-        FValues[0].Value = QStringLiteral("partial");
+        FValues[0].Value = TResultNumber::Of(1.25, 2); // set before a failure
         if (failRun)
             throw std::runtime_error("run failed");
     }

@@ -30,7 +30,7 @@ void expectMeasured(const TQLXStudioMainForm& form, std::size_t fruits)
     for (const auto& measurement : form.MeasurementSeries()) {
         EXPECT_GT(measurement->DataPointsCount(), 10);
         ASSERT_EQ(measurement->Evaluations().size(), 3u);
-        const QString maxForce = measurement->Evaluations()[0]->GetValues()[0].Value;
+        const QString maxForce = measurement->Evaluations()[0]->GetValues()[0].Value.Text();
         EXPECT_GT(maxForce.toDouble(), 0.0) << maxForce.toStdString();
     }
 }

@@ -26,7 +26,7 @@ QList<QStringList> Results(const TQLXStudioMainForm& form)
         QStringList values;
         for (const auto& evaluation : measurement->Evaluations())
             for (const TQLXMeasurementEvaluationValue& value : evaluation->GetValues())
-                values += value.Value;
+                values += value.Value.Text();
         results += values;
     }
     return results;
