@@ -11,7 +11,6 @@
 #include <exception>
 
 namespace qlx::studio {
-namespace {
 
 QString NamedFailures(const QStringList& AFailures)
 {
@@ -20,8 +19,6 @@ QString NamedFailures(const QStringList& AFailures)
         named += QStringLiteral("... and %1 more").arg(AFailures.size() - MaxNamedLogFailures);
     return named.join(QStringLiteral("\r\n"));
 }
-
-} // namespace
 
 TSeriesFiles::TSeriesFiles(TParts AParts) : FParts(std::move(AParts)) {}
 

@@ -1,0 +1,176 @@
+// What the user waits for with a long history: 10,000 series of 20 fruits of
+// 2000 points (generated once and kept under the build folder, which takes a
+// few minutes). Keeping one fruit (handing it over on the window's thread,
+// and until it is in the file, synced), opening the history window, applying
+// a filter, the trend chart of 1,000 series, and the file's size per fruit.
+
+#include "studio/app/HistoryBrowser.h"
+#include "studio/store/HistoryDatabase.h"
+#include "studio/store/LocalHistoryStore.h"
+#include "studio/ui/HistoryTrendChart.h"
+#include "studio/ui/HistoryWindow.h"
+#include "tests/studio/store/GeneratedHistory.h"
+#include "tests/studio/support/FakeDesktop.h"
+#include "tests/support/RecordingMessagePresenter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace qlx::studio;
+
+constexpr int Series = 10000, Fruits = 20, Points = 2000;
+const QDateTime End(QDate(2026, 10, 1), QTime(12, 0));
+
+QString HistoryPath()
+{
+    const QString folder = QStringLiteral(QLX_BENCH_DATA_DIR) + QStringLiteral("/history-bench");
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/history-%1x%2x%3.sqlite").arg(Series).arg(Fruits).arg(Points);
+    if (!QFileInfo::exists(path)) {
+        QElapsedTimer timer;
+        timer.start();
+        const QString partial = path + QStringLiteral(".part");
+        QFile::remove(partial);
+        qlx::test::GenerateHistory(partial, Series, Fruits, Points, End);
+        QFile::rename(partial, path);
+        std::fprintf(stderr, "generated %s in %lld s\n", qPrintable(path), timer.elapsed() / 1000);
+    }
+    return path;
+}
+
+// The window's parts with fakes where a user would answer.
+struct Window {
+    explicit Window(IHistoryStore& AStore)
+        : browser({AStore, messages, saveDialog, folderPicker, progress, {}, QLocale::system(), {}})
+        , window(browser)
+    {
+        window.resize(1200, 700);
+    }
+    qlx::test::RecordingMessagePresenter messages;
+    test::FakeSaveFileDialog saveDialog;
+    test::FakeFolderPicker folderPicker;
+    test::FakeProgress progress;
+    THistoryBrowser browser;
+    ui::HistoryWindow window;
+};
+
+void BM_KeepOneFruitOf2000Points(benchmark::State& state)
+{
+    const QString path = HistoryPath();
+    TLocalHistoryStore store(path);
+    store.Start();
+    QSignalSpy kept(&store, &IHistoryStore::MeasurementKept);
+    THistorySeries series = qlx::test::MakeSeries(Series + 1, End);
+    series.Id = QUuid::createUuid();
+    int index = 0;
+    double longestHandOverMs = 0.0;
+    for (auto _ : state) {
+        const THistoryEntry entry = qlx::test::MakeEntry(series, ++index, Points);
+        QElapsedTimer handOver;
+        handOver.start();
+        store.KeepMeasurement(entry);
+        longestHandOverMs = std::max(longestHandOverMs, handOver.nsecsElapsed() / 1e6);
+        while (kept.count() < index)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    state.counters["longest hand-over on the window's thread (ms)"] = longestHandOverMs;
+    state.counters["waiting"] = store.WriteState().Waiting;
+    store.Stop();
+    // The benchmark's fruits leave the generated history as it was.
+    THistoryDatabase database(path, 1000);
+    if (database.Open()) {
+        database.SetDeleted(series.Id, End.addYears(-1));
+        database.PurgeDeletedBefore(End.addMonths(-1));
+    }
+}
+BENCHMARK(BM_KeepOneFruitOf2000Points)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+void BM_OpenHistoryWindow(benchmark::State& state)
+{
+    TLocalHistoryStore store(HistoryPath());
+    store.Start();
+    for (auto _ : state) {
+        Window window(store);
+        window.window.show();
+        window.window.refresh();
+        QCoreApplication::processEvents();
+        if (window.browser.Rows.size() != std::size_t(Series))
+            state.SkipWithError("not every series was shown");
+    }
+}
+BENCHMARK(BM_OpenHistoryWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ApplyFilter(benchmark::State& state)
+{
+    TLocalHistoryStore store(HistoryPath());
+    store.Start();
+    Window window(store);
+    window.window.show();
+    window.window.refresh();
+    int turn = 0;
+    for (auto _ : state) {
+        // A station, then a delivery code with a text of the comment.
+        THistoryFilter filter;
+        if (++turn % 2)
+            filter.Station = QStringLiteral("LAB-2");
+        else
+            filter.DeliveryCode = QStringLiteral("D17"), filter.CommentText = QStringLiteral("cold");
+        window.browser.ApplyFilter(filter);
+        QCoreApplication::processEvents();
+    }
+    state.counters["series shown"] = double(window.browser.Rows.size());
+}
+BENCHMARK(BM_ApplyFilter)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_TrendChartOf1000Series(benchmark::State& state)
+{
+    TLocalHistoryStore store(HistoryPath());
+    store.Start();
+    // Series are two hours apart: 1,000 of them in 2,000 hours.
+    THistoryFilter filter;
+    filter.To = End.date();
+    filter.From = End.addSecs(-qint64(999) * 2 * 3600).date().addDays(1);
+    ui::HistoryTrendChart chart;
+    chart.resize(1200, 300);
+    chart.show();
+    std::size_t points = 0;
+    for (auto _ : state) {
+        const std::vector<THistoryTrendPoint> trend = store.Trend(filter, QStringLiteral("Max. force"), QStringLiteral("kg"));
+        chart.render(trend, QStringLiteral("Max. force [kg]"));
+        chart.viewport()->repaint();
+        points = trend.size();
+    }
+    state.counters["series"] = double(points);
+}
+BENCHMARK(BM_TrendChartOf1000Series)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_FileSizePerFruit(benchmark::State& state)
+{
+    const QString path = HistoryPath();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QFileInfo(path).size());
+    const qint64 bytes = QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
+    state.counters["kB per fruit"] = double(bytes) / 1024.0 / double(Series * Fruits);
+    state.counters["file MB"] = double(bytes) / 1024.0 / 1024.0;
+}
+BENCHMARK(BM_FileSizePerFruit)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,361 @@
+#include "studio/store/HistoryDatabase.h"
+
+#include "studio/store/CurveBlob.h"
+
+#include <QAtomicInteger>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <cmath>
+
+namespace qlx::studio {
+namespace {
+
+QString NewConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("qlx-history-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+QString ErrorText(const QSqlError& AError)
+{
+    const QString text = AError.text().trimmed();
+    return text.isEmpty() ? QStringLiteral("unknown error") : text;
+}
+
+// Binds the values in order to a prepared statement and runs it. A null
+// text is bound as an empty one (Qt binds it as NULL).
+bool Run(QSqlQuery& AQuery, std::initializer_list<QVariant> AValues)
+{
+    int position = 0;
+    for (const QVariant& value : AValues) {
+        const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
+        AQuery.bindValue(position++, nullText ? QVariant(QStringLiteral("")) : value);
+    }
+    return AQuery.exec();
+}
+
+QVariant Nullable(const std::optional<double>& AValue)
+{
+    return AValue ? QVariant(*AValue) : QVariant(QMetaType(QMetaType::Double));
+}
+
+} // namespace
+
+qint64 StoredTime(const QDateTime& ATime)
+{
+    return ATime.isValid() ? ATime.toMSecsSinceEpoch() : 0;
+}
+
+QDateTime TimeFromStored(qint64 AMilliseconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(AMilliseconds, Qt::UTC).toLocalTime();
+}
+
+QString StoredId(const QUuid& AId)
+{
+    return AId.toString(QUuid::WithoutBraces);
+}
+
+THistoryDatabase::THistoryDatabase(QString AFileName, int ABusyTimeoutMs, const THistoryMigrations& AMigrations)
+    : FFileName(std::move(AFileName))
+    , FConnectionName(NewConnectionName())
+    , FBusyTimeoutMs(ABusyTimeoutMs)
+    , FMigrations(AMigrations)
+{
+}
+
+THistoryDatabase::~THistoryDatabase()
+{
+    Close();
+}
+
+QSqlDatabase THistoryDatabase::Connection() const
+{
+    return QSqlDatabase::database(FConnectionName, false);
+}
+
+void THistoryDatabase::Close()
+{
+    if (!QSqlDatabase::contains(FConnectionName))
+        return;
+    {
+        QSqlDatabase db = Connection();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(FConnectionName);
+    FOpen = false;
+    FWritable = false;
+}
+
+bool THistoryDatabase::Fail(const QString& AWhat, const QString& AReason)
+{
+    FError = AWhat + QStringLiteral(": ") + AReason;
+    return false;
+}
+
+// Opens the connection and reads the schema's version (0 for an empty
+// file); the reason when the file cannot be used.
+std::optional<QString> THistoryDatabase::Connect(int& AVersion)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), FConnectionName);
+    db.setDatabaseName(FFileName);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FBusyTimeoutMs));
+    if (!db.open())
+        return ErrorText(db.lastError());
+    QSqlQuery query(db);
+    // Read before anything is changed: a file of another program stays as it is.
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        return ErrorText(query.lastError());
+    QStringList tables;
+    while (query.next())
+        tables += query.value(0).toString();
+    AVersion = 0;
+    if (tables.contains(QStringLiteral("schema_info"))) {
+        if (!query.exec(QStringLiteral("SELECT version FROM schema_info")) || !query.next())
+            return ErrorText(query.lastError());
+        AVersion = query.value(0).toInt();
+    } else if (!tables.isEmpty()) {
+        return QStringLiteral("the file holds other tables");
+    }
+    // WAL: the window reads while a fruit is written; FULL: a committed
+    // fruit survives a power cut, not only a kill.
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !query.next())
+        return ErrorText(query.lastError());
+    if (query.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("its journal cannot be a write-ahead log");
+    if (!query.exec(QStringLiteral("PRAGMA synchronous=FULL")))
+        return ErrorText(query.lastError());
+    return std::nullopt;
+}
+
+bool THistoryDatabase::Open()
+{
+    Close();
+    FError.clear();
+    int version = 0;
+    if (const std::optional<QString> reason = Connect(version)) {
+        Close();
+        return Fail(QStringLiteral("Cannot open the history \"%1\"").arg(FFileName), *reason);
+    }
+    FOpen = true;
+    FSchemaVersion = version;
+    const int newest = FMigrations.empty() ? 0 : FMigrations.back().Version;
+    if (FSchemaVersion > newest) {
+        FWritable = false;
+        FError = QStringLiteral("The history \"%1\" was written by a newer version of QLXStudio (form %2; this "
+                                "version knows up to form %3). It can be read, but nothing new is kept in it.")
+                     .arg(FFileName)
+                     .arg(FSchemaVersion)
+                     .arg(newest);
+        return true;
+    }
+    FWritable = true;
+    if (FSchemaVersion < newest && !ApplyMigrations(FSchemaVersion)) {
+        const QString error = FError;
+        Close();
+        FError = error;
+        return false;
+    }
+    return true;
+}
+
+bool THistoryDatabase::ApplyMigrations(int AFrom)
+{
+    QSqlDatabase db = Connection();
+    if (!db.transaction())
+        return Fail(QStringLiteral("Cannot update the history's form"), ErrorText(db.lastError()));
+    {
+        QSqlQuery query(db);
+        for (const THistoryMigration& migration : FMigrations) {
+            if (migration.Version <= AFrom)
+                continue;
+            for (const QString& statement : migration.Statements) {
+                if (!query.exec(statement)) {
+                    const QString reason = ErrorText(query.lastError());
+                    query = QSqlQuery();
+                    db.rollback();
+                    return Fail(QStringLiteral("Cannot update the history's form to %1").arg(migration.Version), reason);
+                }
+            }
+            query.prepare(QStringLiteral("UPDATE schema_info SET version = ?"));
+            if (!Run(query, {migration.Version})) {
+                const QString reason = ErrorText(query.lastError());
+                query = QSqlQuery();
+                db.rollback();
+                return Fail(QStringLiteral("Cannot update the history's form"), reason);
+            }
+        }
+    }
+    if (!db.commit()) {
+        const QString reason = ErrorText(db.lastError());
+        db.rollback();
+        return Fail(QStringLiteral("Cannot update the history's form"), reason);
+    }
+    FSchemaVersion = FMigrations.back().Version;
+    return true;
+}
+
+bool THistoryDatabase::Write(const THistoryEntry& AEntry)
+{
+    if (!IsWritable())
+        return FOpen ? false : Fail(QStringLiteral("Cannot write to the history"), QStringLiteral("it is not open"));
+    QSqlDatabase db = Connection();
+    if (!db.transaction())
+        return Fail(QStringLiteral("Cannot write to the history"), ErrorText(db.lastError()));
+    if (!WriteInTransaction(AEntry)) {
+        db.rollback();
+        return false;
+    }
+    if (!db.commit()) {
+        const QString reason = ErrorText(db.lastError());
+        db.rollback();
+        return Fail(QStringLiteral("Cannot write to the history"), reason);
+    }
+    return true;
+}
+
+bool THistoryDatabase::WriteInTransaction(const THistoryEntry& AEntry)
+{
+    const THistorySeries& series = AEntry.Series;
+    const THistoryMeasurement& measurement = AEntry.Measurement;
+    const QString seriesId = StoredId(series.Id);
+    const QString measurementId = StoredId(measurement.Id);
+    QSqlQuery query(Connection());
+    const auto failed = [&] { return Fail(QStringLiteral("Cannot write to the history"), ErrorText(query.lastError())); };
+
+    query.prepare(QStringLiteral(
+        "INSERT INTO series (id, kind, started_ms, ended_ms, configuration_name, configuration_xml, resolution,"
+        " comment, delivery_code, time_code, station, user_login, program_version, driver_version,"
+        " instrument_model, instrument_firmware, source, fruits, deleted_ms)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, NULL) ON CONFLICT (id) DO NOTHING"));
+    if (!Run(query, {seriesId, int(series.Kind), StoredTime(series.Started), StoredTime(measurement.Time),
+                     series.ConfigurationName, series.ConfigurationXml, int(series.Resolution), series.Comment,
+                     series.DeliveryCode, series.TimeCode, series.Station, series.UserLogin, series.ProgramVersion,
+                     series.DriverVersion, series.InstrumentModel, series.InstrumentFirmware, series.Source}))
+        return failed();
+
+    query.prepare(QStringLiteral("INSERT INTO measurement (id, series_id, idx, taken_ms, points) VALUES (?, ?, ?, ?, ?)"
+                                 " ON CONFLICT (id) DO NOTHING"));
+    if (!Run(query, {measurementId, seriesId, measurement.Index, StoredTime(measurement.Time),
+                     EncodeCurve(measurement.Points)}))
+        return failed();
+    if (query.numRowsAffected() == 0)
+        return true; // kept before
+
+    query.prepare(QStringLiteral("INSERT INTO result (measurement_id, series_id, position, value_name, internal_name,"
+                                 " unit, decimals, value) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (std::size_t position = 0; position < measurement.Results.size(); ++position) {
+        const THistoryResult& result = measurement.Results[position];
+        if (!Run(query, {measurementId, seriesId, int(position), result.ValueName, result.InternalName, result.Unit,
+                         result.Decimals, Nullable(result.Value)}))
+            return failed();
+    }
+    const qint64 taken = StoredTime(measurement.Time);
+    query.prepare(QStringLiteral("UPDATE series SET fruits = fruits + 1,"
+                                 " ended_ms = CASE WHEN ended_ms < ? THEN ? ELSE ended_ms END WHERE id = ?"));
+    if (!Run(query, {taken, taken, seriesId}))
+        return failed();
+    return UpdateSeriesValues(seriesId);
+}
+
+bool THistoryDatabase::UpdateSeriesValues(const QString& ASeriesId)
+{
+    struct TValue {
+        QString Name, Unit;
+        int Decimals = 0;
+        std::vector<double> Numbers;
+    };
+    std::vector<TValue> values;
+    QSqlQuery query(Connection());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral(
+        "SELECT position, value_name, unit, decimals, value FROM result WHERE series_id = ? ORDER BY position"));
+    if (!Run(query, {ASeriesId}))
+        return Fail(QStringLiteral("Cannot write to the history"), ErrorText(query.lastError()));
+    while (query.next()) {
+        const auto position = std::size_t(query.value(0).toInt());
+        if (position >= values.size())
+            values.resize(position + 1);
+        TValue& value = values[position];
+        if (value.Name.isEmpty()) {
+            value.Name = query.value(1).toString();
+            value.Unit = query.value(2).toString();
+        }
+        value.Decimals = std::max(value.Decimals, query.value(3).toInt());
+        if (!query.value(4).isNull())
+            value.Numbers.push_back(query.value(4).toDouble());
+    }
+    query.prepare(QStringLiteral("DELETE FROM series_value WHERE series_id = ?"));
+    if (!Run(query, {ASeriesId}))
+        return Fail(QStringLiteral("Cannot write to the history"), ErrorText(query.lastError()));
+    query.prepare(QStringLiteral("INSERT INTO series_value (series_id, position, value_name, unit, decimals, count,"
+                                 " mean, sd) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (std::size_t position = 0; position < values.size(); ++position) {
+        const TValue& value = values[position];
+        std::optional<double> mean, sd;
+        const auto count = double(value.Numbers.size());
+        if (!value.Numbers.empty()) {
+            double sum = 0.0;
+            for (double number : value.Numbers)
+                sum += number;
+            mean = sum / count;
+        }
+        if (value.Numbers.size() > 1) {
+            double squares = 0.0;
+            for (double number : value.Numbers)
+                squares += (number - *mean) * (number - *mean);
+            sd = std::sqrt(squares / (count - 1));
+        }
+        if (!Run(query, {ASeriesId, int(position), value.Name, value.Unit, value.Decimals,
+                         int(value.Numbers.size()), Nullable(mean), Nullable(sd)}))
+            return Fail(QStringLiteral("Cannot write to the history"), ErrorText(query.lastError()));
+    }
+    return true;
+}
+
+bool THistoryDatabase::SetDeleted(const QUuid& ASeriesId, const std::optional<QDateTime>& ADeletedAt)
+{
+    if (!IsWritable())
+        return false;
+    QSqlQuery query(Connection());
+    query.prepare(QStringLiteral("UPDATE series SET deleted_ms = ? WHERE id = ?"));
+    const QVariant deleted = ADeletedAt ? QVariant(StoredTime(*ADeletedAt)) : QVariant(QMetaType(QMetaType::LongLong));
+    if (!Run(query, {deleted, StoredId(ASeriesId)}))
+        return Fail(QStringLiteral("Cannot change the history"), ErrorText(query.lastError()));
+    return query.numRowsAffected() > 0;
+}
+
+bool THistoryDatabase::PurgeDeletedBefore(const QDateTime& ATime)
+{
+    if (!IsWritable())
+        return false;
+    QSqlDatabase db = Connection();
+    if (!db.transaction())
+        return Fail(QStringLiteral("Cannot change the history"), ErrorText(db.lastError()));
+    {
+        QSqlQuery query(db);
+        const QString doomed = QStringLiteral("(SELECT id FROM series WHERE deleted_ms IS NOT NULL AND deleted_ms < ?)");
+        for (const QString& statement :
+             {QStringLiteral("DELETE FROM result WHERE series_id IN ") + doomed,
+              QStringLiteral("DELETE FROM measurement WHERE series_id IN ") + doomed,
+              QStringLiteral("DELETE FROM series_value WHERE series_id IN ") + doomed,
+              QStringLiteral("DELETE FROM series WHERE id IN ") + doomed}) {
+            query.prepare(statement);
+            if (!Run(query, {StoredTime(ATime)})) {
+                const QString reason = ErrorText(query.lastError());
+                query = QSqlQuery();
+                db.rollback();
+                return Fail(QStringLiteral("Cannot change the history"), reason);
+            }
+        }
+    }
+    if (!db.commit()) {
+        const QString reason = ErrorText(db.lastError());
+        db.rollback();
+        return Fail(QStringLiteral("Cannot change the history"), reason);
+    }
+    return true;
+}
+
+} // namespace qlx::studio
