@@ -10,8 +10,7 @@
 #include "studio/ui/HistoryTrendChart.h"
 #include "studio/ui/HistoryWindow.h"
 #include "tests/studio/store/GeneratedHistory.h"
-#include "tests/studio/support/FakeDesktop.h"
-#include "tests/support/RecordingMessagePresenter.h"
+#include "tests/studio/support/FakeHistoryUser.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,18 +43,10 @@ QString HistoryPath()
     return path;
 }
 
-// The window's parts with fakes where a user would answer.
+// The window with fakes where a user would answer.
 struct Window {
-    explicit Window(IHistoryStore& AStore)
-        : browser({AStore, messages, saveDialog, folderPicker, progress, {}, QLocale::system(), {}})
-        , window(browser)
-    {
-        window.resize(1200, 700);
-    }
-    qlx::test::RecordingMessagePresenter messages;
-    test::FakeSaveFileDialog saveDialog;
-    test::FakeFolderPicker folderPicker;
-    test::FakeProgress progress;
+    explicit Window(IHistoryStore& AStore) : browser(user.parts(AStore, QLocale::system(), {})), window(browser) {}
+    test::FakeHistoryUser user;
     THistoryBrowser browser;
     ui::HistoryWindow window;
 };

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <cmath>
+#include <functional>
 
 namespace qlx::studio {
 namespace {
@@ -160,59 +161,50 @@ bool THistoryDatabase::Open()
     return true;
 }
 
-bool THistoryDatabase::ApplyMigrations(int AFrom)
+bool THistoryDatabase::InTransaction(const QString& AWhat, const std::function<bool()>& AWork)
 {
     QSqlDatabase db = Connection();
     if (!db.transaction())
-        return Fail(QStringLiteral("Cannot update the history's form"), ErrorText(db.lastError()));
-    {
-        QSqlQuery query(db);
-        for (const THistoryMigration& migration : FMigrations) {
-            if (migration.Version <= AFrom)
-                continue;
-            for (const QString& statement : migration.Statements) {
-                if (!query.exec(statement)) {
-                    const QString reason = ErrorText(query.lastError());
-                    query = QSqlQuery();
-                    db.rollback();
-                    return Fail(QStringLiteral("Cannot update the history's form to %1").arg(migration.Version), reason);
-                }
-            }
-            query.prepare(QStringLiteral("UPDATE schema_info SET version = ?"));
-            if (!Run(query, {migration.Version})) {
-                const QString reason = ErrorText(query.lastError());
-                query = QSqlQuery();
-                db.rollback();
-                return Fail(QStringLiteral("Cannot update the history's form"), reason);
-            }
-        }
-    }
-    if (!db.commit()) {
-        const QString reason = ErrorText(db.lastError());
-        db.rollback();
-        return Fail(QStringLiteral("Cannot update the history's form"), reason);
-    }
-    FSchemaVersion = FMigrations.back().Version;
-    return true;
-}
-
-bool THistoryDatabase::Write(const THistoryEntry& AEntry)
-{
-    if (!IsWritable())
-        return FOpen ? false : Fail(QStringLiteral("Cannot write to the history"), QStringLiteral("it is not open"));
-    QSqlDatabase db = Connection();
-    if (!db.transaction())
-        return Fail(QStringLiteral("Cannot write to the history"), ErrorText(db.lastError()));
-    if (!WriteInTransaction(AEntry)) {
+        return Fail(AWhat, ErrorText(db.lastError()));
+    if (!AWork()) {
         db.rollback();
         return false;
     }
     if (!db.commit()) {
         const QString reason = ErrorText(db.lastError());
         db.rollback();
-        return Fail(QStringLiteral("Cannot write to the history"), reason);
+        return Fail(AWhat, reason);
     }
     return true;
+}
+
+bool THistoryDatabase::ApplyMigrations(int AFrom)
+{
+    const QString what = QStringLiteral("Cannot update the history's form");
+    const bool applied = InTransaction(what, [&] {
+        QSqlQuery query(Connection());
+        for (const THistoryMigration& migration : FMigrations) {
+            if (migration.Version <= AFrom)
+                continue;
+            for (const QString& statement : migration.Statements)
+                if (!query.exec(statement))
+                    return Fail(what + QStringLiteral(" to %1").arg(migration.Version), ErrorText(query.lastError()));
+            query.prepare(QStringLiteral("UPDATE schema_info SET version = ?"));
+            if (!Run(query, {migration.Version}))
+                return Fail(what, ErrorText(query.lastError()));
+        }
+        return true;
+    });
+    if (applied)
+        FSchemaVersion = FMigrations.back().Version;
+    return applied;
+}
+
+bool THistoryDatabase::Write(const THistoryEntry& AEntry)
+{
+    if (!IsWritable())
+        return FOpen ? false : Fail(QStringLiteral("Cannot write to the history"), QStringLiteral("it is not open"));
+    return InTransaction(QStringLiteral("Cannot write to the history"), [&] { return WriteInTransaction(AEntry); });
 }
 
 bool THistoryDatabase::WriteInTransaction(const THistoryEntry& AEntry)
@@ -330,11 +322,9 @@ bool THistoryDatabase::PurgeDeletedBefore(const QDateTime& ATime)
 {
     if (!IsWritable())
         return false;
-    QSqlDatabase db = Connection();
-    if (!db.transaction())
-        return Fail(QStringLiteral("Cannot change the history"), ErrorText(db.lastError()));
-    {
-        QSqlQuery query(db);
+    const QString what = QStringLiteral("Cannot change the history");
+    return InTransaction(what, [&] {
+        QSqlQuery query(Connection());
         const QString doomed = QStringLiteral("(SELECT id FROM series WHERE deleted_ms IS NOT NULL AND deleted_ms < ?)");
         for (const QString& statement :
              {QStringLiteral("DELETE FROM result WHERE series_id IN ") + doomed,
@@ -342,20 +332,11 @@ bool THistoryDatabase::PurgeDeletedBefore(const QDateTime& ATime)
               QStringLiteral("DELETE FROM series_value WHERE series_id IN ") + doomed,
               QStringLiteral("DELETE FROM series WHERE id IN ") + doomed}) {
             query.prepare(statement);
-            if (!Run(query, {StoredTime(ATime)})) {
-                const QString reason = ErrorText(query.lastError());
-                query = QSqlQuery();
-                db.rollback();
-                return Fail(QStringLiteral("Cannot change the history"), reason);
-            }
+            if (!Run(query, {StoredTime(ATime)}))
+                return Fail(what, ErrorText(query.lastError()));
         }
-    }
-    if (!db.commit()) {
-        const QString reason = ErrorText(db.lastError());
-        db.rollback();
-        return Fail(QStringLiteral("Cannot change the history"), reason);
-    }
-    return true;
+        return true;
+    });
 }
 
 } // namespace qlx::studio

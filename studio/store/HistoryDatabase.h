@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace qlx::studio {
@@ -48,6 +49,9 @@ public:
 private:
     std::optional<QString> Connect(int& AVersion);
     bool Fail(const QString& AWhat, const QString& AReason);
+    // Runs the work in one transaction: committed when it returns true,
+    // rolled back otherwise (the work says why through Fail).
+    bool InTransaction(const QString& AWhat, const std::function<bool()>& AWork);
     bool ApplyMigrations(int AFrom);
     bool WriteInTransaction(const THistoryEntry& AEntry);
     bool UpdateSeriesValues(const QString& ASeriesId);

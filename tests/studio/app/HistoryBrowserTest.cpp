@@ -5,8 +5,7 @@
 
 #include "studio/store/LocalHistoryStore.h"
 #include "tests/studio/store/GeneratedHistory.h"
-#include "tests/studio/support/FakeDesktop.h"
-#include "tests/support/RecordingMessagePresenter.h"
+#include "tests/studio/support/FakeHistoryUser.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,12 +52,10 @@ protected:
     QTemporaryDir dir;
     QString path = dir.filePath(HistoryFileName);
     TLocalHistoryStore store{path, 50};
-    RecordingMessagePresenter messages;
-    FakeSaveFileDialog saveDialog;
-    FakeFolderPicker folderPicker;
-    FakeProgress progress;
-    THistoryBrowser browser{{store, messages, saveDialog, folderPicker, progress, {}, QLocale(QLocale::English),
-                             dir.path()}};
+    FakeHistoryUser user;
+    RecordingMessagePresenter& messages = user.messages;
+    FakeSaveFileDialog& saveDialog = user.saveDialog;
+    THistoryBrowser browser{user.parts(store, QLocale(QLocale::English), dir.path())};
 };
 
 } // namespace
