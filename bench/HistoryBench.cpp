@@ -62,7 +62,9 @@ void BM_KeepOneFruitOf2000Points(benchmark::State& state)
     int index = 0;
     double longestHandOverMs = 0.0;
     for (auto _ : state) {
+        state.PauseTiming(); // making up the fruit is no part of keeping it
         const THistoryEntry entry = qlx::test::MakeEntry(series, ++index, Points);
+        state.ResumeTiming();
         QElapsedTimer handOver;
         handOver.start();
         store.KeepMeasurement(entry);

@@ -52,7 +52,7 @@ QString FixedText(const THistorySeriesSummary& ARow, int AColumn)
 
 QString HistoryDateText(const QDateTime& ATime)
 {
-    return ATime.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return ATime.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 QString HistoryNumberText(double AValue, int ADecimals, const QLocale& ALocale)

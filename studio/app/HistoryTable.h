@@ -36,7 +36,7 @@ std::vector<THistoryValueColumn> HistoryValueColumns(const std::vector<THistoryS
 // The summary's value for the column; none when the series has no such value.
 const THistoryValueSummary* ValueOf(const THistorySeriesSummary& ARow, const THistoryValueColumn& AColumn);
 
-// "yyyy-MM-dd HH:mm", never mistaken for another day.
+// The local time as "yyyy-MM-dd HH:mm", never mistaken for another day.
 QString HistoryDateText(const QDateTime& ATime);
 // A number with its decimals and the locale's decimal separator, no grouping.
 QString HistoryNumberText(double AValue, int ADecimals, const QLocale& ALocale);

@@ -1,6 +1,7 @@
 #include "studio/store/HistoryDatabase.h"
 
 #include "studio/store/CurveBlob.h"
+#include "studio/store/SeriesValuesBlob.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>
@@ -50,7 +51,8 @@ qint64 StoredTime(const QDateTime& ATime)
 
 QDateTime TimeFromStored(qint64 AMilliseconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(AMilliseconds, Qt::UTC).toLocalTime();
+    // UTC: cheap to compare and sort; the local time is made for display only.
+    return QDateTime::fromMSecsSinceEpoch(AMilliseconds, Qt::UTC);
 }
 
 QString StoredId(const QUuid& AId)
@@ -219,12 +221,13 @@ bool THistoryDatabase::WriteInTransaction(const THistoryEntry& AEntry)
     query.prepare(QStringLiteral(
         "INSERT INTO series (id, kind, started_ms, ended_ms, configuration_name, configuration_xml, resolution,"
         " comment, delivery_code, time_code, station, user_login, program_version, driver_version,"
-        " instrument_model, instrument_firmware, source, fruits, deleted_ms)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, NULL) ON CONFLICT (id) DO NOTHING"));
+        " instrument_model, instrument_firmware, source, fruits, deleted_ms, value_summary)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, NULL, ?) ON CONFLICT (id) DO NOTHING"));
     if (!Run(query, {seriesId, int(series.Kind), StoredTime(series.Started), StoredTime(measurement.Time),
                      series.ConfigurationName, series.ConfigurationXml, int(series.Resolution), series.Comment,
                      series.DeliveryCode, series.TimeCode, series.Station, series.UserLogin, series.ProgramVersion,
-                     series.DriverVersion, series.InstrumentModel, series.InstrumentFirmware, series.Source}))
+                     series.DriverVersion, series.InstrumentModel, series.InstrumentFirmware, series.Source,
+                     EncodeSeriesValues({})}))
         return failed();
 
     query.prepare(QStringLiteral("INSERT INTO measurement (id, series_id, idx, taken_ms, points) VALUES (?, ?, ?, ?, ?)"
@@ -253,56 +256,62 @@ bool THistoryDatabase::WriteInTransaction(const THistoryEntry& AEntry)
 
 bool THistoryDatabase::UpdateSeriesValues(const QString& ASeriesId)
 {
-    struct TValue {
-        QString Name, Unit;
-        int Decimals = 0;
-        std::vector<double> Numbers;
-    };
-    std::vector<TValue> values;
+    std::vector<THistoryValueSummary> values;
+    std::vector<std::vector<double>> numbers;
     QSqlQuery query(Connection());
+    const auto failed = [&] { return Fail(QStringLiteral("Cannot write to the history"), ErrorText(query.lastError())); };
     query.setForwardOnly(true);
     query.prepare(QStringLiteral(
         "SELECT position, value_name, unit, decimals, value FROM result WHERE series_id = ? ORDER BY position"));
     if (!Run(query, {ASeriesId}))
-        return Fail(QStringLiteral("Cannot write to the history"), ErrorText(query.lastError()));
+        return failed();
     while (query.next()) {
         const auto position = std::size_t(query.value(0).toInt());
-        if (position >= values.size())
+        if (position >= values.size()) {
             values.resize(position + 1);
-        TValue& value = values[position];
-        if (value.Name.isEmpty()) {
-            value.Name = query.value(1).toString();
+            numbers.resize(position + 1);
+        }
+        THistoryValueSummary& value = values[position];
+        if (value.ValueName.isEmpty()) {
+            value.ValueName = query.value(1).toString();
             value.Unit = query.value(2).toString();
         }
         value.Decimals = std::max(value.Decimals, query.value(3).toInt());
         if (!query.value(4).isNull())
-            value.Numbers.push_back(query.value(4).toDouble());
+            numbers[position].push_back(query.value(4).toDouble());
+    }
+    for (std::size_t position = 0; position < values.size(); ++position) {
+        // Two passes, so that equal numbers give exactly SD 0.
+        const std::vector<double>& of = numbers[position];
+        THistoryValueSummary& value = values[position];
+        value.Count = int(of.size());
+        if (of.empty())
+            continue;
+        double sum = 0.0;
+        for (double number : of)
+            sum += number;
+        value.Mean = sum / double(of.size());
+        if (of.size() < 2)
+            continue;
+        double squares = 0.0;
+        for (double number : of)
+            squares += (number - *value.Mean) * (number - *value.Mean);
+        value.StandardDeviation = std::sqrt(squares / double(of.size() - 1));
     }
     query.prepare(QStringLiteral("DELETE FROM series_value WHERE series_id = ?"));
     if (!Run(query, {ASeriesId}))
-        return Fail(QStringLiteral("Cannot write to the history"), ErrorText(query.lastError()));
+        return failed();
     query.prepare(QStringLiteral("INSERT INTO series_value (series_id, position, value_name, unit, decimals, count,"
                                  " mean, sd) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
     for (std::size_t position = 0; position < values.size(); ++position) {
-        const TValue& value = values[position];
-        std::optional<double> mean, sd;
-        const auto count = double(value.Numbers.size());
-        if (!value.Numbers.empty()) {
-            double sum = 0.0;
-            for (double number : value.Numbers)
-                sum += number;
-            mean = sum / count;
-        }
-        if (value.Numbers.size() > 1) {
-            double squares = 0.0;
-            for (double number : value.Numbers)
-                squares += (number - *mean) * (number - *mean);
-            sd = std::sqrt(squares / (count - 1));
-        }
-        if (!Run(query, {ASeriesId, int(position), value.Name, value.Unit, value.Decimals,
-                         int(value.Numbers.size()), Nullable(mean), Nullable(sd)}))
-            return Fail(QStringLiteral("Cannot write to the history"), ErrorText(query.lastError()));
+        const THistoryValueSummary& value = values[position];
+        if (!Run(query, {ASeriesId, int(position), value.ValueName, value.Unit, value.Decimals, value.Count,
+                         Nullable(value.Mean), Nullable(value.StandardDeviation)}))
+            return failed();
     }
+    query.prepare(QStringLiteral("UPDATE series SET value_summary = ? WHERE id = ?"));
+    if (!Run(query, {EncodeSeriesValues(values), ASeriesId}))
+        return failed();
     return true;
 }
 

@@ -66,7 +66,7 @@ private:
     QString FError;
 };
 
-// Stored forms shared by the writer and the queries.
+// Stored forms shared by the writer and the queries; times come back in UTC.
 qint64 StoredTime(const QDateTime& ATime);
 QDateTime TimeFromStored(qint64 AMilliseconds);
 QString StoredId(const QUuid& AId);

@@ -3,6 +3,7 @@
 #include "studio/model/QLXError.h"
 #include "studio/store/CurveBlob.h"
 #include "studio/store/HistoryDatabase.h"
+#include "studio/store/SeriesValuesBlob.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -15,8 +16,8 @@ namespace {
 const QString SeriesColumns = QStringLiteral(
     "s.id, s.kind, s.started_ms, s.ended_ms, s.configuration_name, s.resolution, s.comment, s.delivery_code,"
     " s.time_code, s.station, s.user_login, s.program_version, s.driver_version, s.instrument_model,"
-    " s.instrument_firmware, s.source, s.fruits, s.deleted_ms");
-constexpr int SeriesColumnCount = 18;
+    " s.instrument_firmware, s.source, s.fruits, s.deleted_ms, s.value_summary");
+constexpr int SeriesColumnCount = 19;
 
 [[noreturn]] void Refuse(const QString& AWhat, const QSqlQuery& AQuery)
 {
@@ -119,7 +120,6 @@ std::vector<THistorySeriesSummary> FindHistorySeries(const QSqlDatabase& ADataba
 {
     const TCondition condition = FilterCondition(AFilter);
     std::vector<THistorySeriesSummary> found;
-    QHash<QString, std::size_t> positions;
     {
         QSqlQuery query(ADatabase);
         Prepare(query,
@@ -129,26 +129,13 @@ std::vector<THistorySeriesSummary> FindHistorySeries(const QSqlDatabase& ADataba
         while (query.next()) {
             THistorySeriesSummary summary;
             summary.Series = SeriesFromRow(query);
-            summary.Fruits = query.value(SeriesColumnCount - 2).toInt();
-            if (!query.value(SeriesColumnCount - 1).isNull())
-                summary.Deleted = TimeFromStored(query.value(SeriesColumnCount - 1).toLongLong());
-            positions.insert(query.value(0).toString(), found.size());
+            summary.Fruits = query.value(16).toInt();
+            if (!query.value(17).isNull())
+                summary.Deleted = TimeFromStored(query.value(17).toLongLong());
+            // A damaged summary shows no values rather than wrong ones.
+            summary.Values = DecodeSeriesValues(query.value(18).toByteArray()).value_or(std::vector<THistoryValueSummary>());
             found.push_back(std::move(summary));
         }
-    }
-    QSqlQuery query(ADatabase);
-    Prepare(query,
-            QStringLiteral("SELECT v.series_id, v.value_name, v.unit, v.decimals, v.count, v.mean, v.sd"
-                           " FROM series_value v JOIN series s ON s.id = v.series_id")
-                + condition.Sql + QStringLiteral(" ORDER BY v.series_id, v.position"),
-            condition.Values, QStringLiteral("the series' values"));
-    while (query.next()) {
-        const auto position = positions.constFind(query.value(0).toString());
-        if (position == positions.cend())
-            continue;
-        found[*position].Values.push_back({query.value(1).toString(), query.value(2).toString(), query.value(3).toInt(),
-                                           query.value(4).toInt(), OptionalNumber(query.value(5)),
-                                           OptionalNumber(query.value(6))});
     }
     return found;
 }

@@ -18,7 +18,10 @@ const THistoryMigrations& HistoryMigrations()
                  " station TEXT NOT NULL, user_login TEXT NOT NULL,"
                  " program_version TEXT NOT NULL, driver_version TEXT NOT NULL,"
                  " instrument_model TEXT NOT NULL, instrument_firmware TEXT NOT NULL,"
-                 " source TEXT NOT NULL, fruits INTEGER NOT NULL, deleted_ms BIGINT)"),
+                 " source TEXT NOT NULL, fruits INTEGER NOT NULL, deleted_ms BIGINT,"
+                 // The series' values as series_value holds them, in one blob
+                 // that the table of series reads with the row.
+                 " value_summary BLOB NOT NULL)"),
              QStringLiteral("CREATE INDEX series_by_start ON series (started_ms)"),
              QStringLiteral(
                  "CREATE TABLE measurement ("
