@@ -219,15 +219,15 @@ bool THistoryDatabase::WriteInTransaction(const THistoryEntry& AEntry)
     const auto failed = [&] { return Fail(QStringLiteral("Cannot write to the history"), ErrorText(query.lastError())); };
 
     query.prepare(QStringLiteral(
-        "INSERT INTO series (id, kind, started_ms, ended_ms, configuration_name, configuration_xml, resolution,"
+        "INSERT INTO series (id, kind, started_ms, ended_ms, configuration_name, resolution,"
         " comment, delivery_code, time_code, station, user_login, program_version, driver_version,"
-        " instrument_model, instrument_firmware, source, fruits, deleted_ms, value_summary)"
-        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, NULL, ?) ON CONFLICT (id) DO NOTHING"));
+        " instrument_model, instrument_firmware, source, fruits, deleted_ms, value_summary, configuration_xml)"
+        " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, NULL, ?, ?) ON CONFLICT (id) DO NOTHING"));
     if (!Run(query, {seriesId, int(series.Kind), StoredTime(series.Started), StoredTime(measurement.Time),
-                     series.ConfigurationName, series.ConfigurationXml, int(series.Resolution), series.Comment,
-                     series.DeliveryCode, series.TimeCode, series.Station, series.UserLogin, series.ProgramVersion,
-                     series.DriverVersion, series.InstrumentModel, series.InstrumentFirmware, series.Source,
-                     EncodeSeriesValues({})}))
+                     series.ConfigurationName, int(series.Resolution), series.Comment, series.DeliveryCode,
+                     series.TimeCode, series.Station, series.UserLogin, series.ProgramVersion, series.DriverVersion,
+                     series.InstrumentModel, series.InstrumentFirmware, series.Source, EncodeSeriesValues({}),
+                     series.ConfigurationXml}))
         return failed();
 
     query.prepare(QStringLiteral("INSERT INTO measurement (id, series_id, idx, taken_ms, points) VALUES (?, ?, ?, ?, ?)"

@@ -13,7 +13,7 @@ const THistoryMigrations& HistoryMigrations()
                  "CREATE TABLE series ("
                  " id TEXT PRIMARY KEY, kind INTEGER NOT NULL,"
                  " started_ms BIGINT NOT NULL, ended_ms BIGINT NOT NULL,"
-                 " configuration_name TEXT NOT NULL, configuration_xml TEXT NOT NULL, resolution INTEGER NOT NULL,"
+                 " configuration_name TEXT NOT NULL, resolution INTEGER NOT NULL,"
                  " comment TEXT NOT NULL, delivery_code TEXT NOT NULL, time_code TEXT NOT NULL,"
                  " station TEXT NOT NULL, user_login TEXT NOT NULL,"
                  " program_version TEXT NOT NULL, driver_version TEXT NOT NULL,"
@@ -21,7 +21,10 @@ const THistoryMigrations& HistoryMigrations()
                  " source TEXT NOT NULL, fruits INTEGER NOT NULL, deleted_ms BIGINT,"
                  // The series' values as series_value holds them, in one blob
                  // that the table of series reads with the row.
-                 " value_summary BLOB NOT NULL)"),
+                 " value_summary BLOB NOT NULL,"
+                 // Last: a long text would put every column after it on
+                 // overflow pages, which the table of series would then read.
+                 " configuration_xml TEXT NOT NULL)"),
              QStringLiteral("CREATE INDEX series_by_start ON series (started_ms)"),
              QStringLiteral(
                  "CREATE TABLE measurement ("

@@ -3,7 +3,6 @@
 #include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QMouseEvent>
-#include <QScatterSeries>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -14,13 +13,13 @@ namespace {
 // How far (pixels) the pointer may be from a point to name it.
 constexpr qreal PointerReach = 12.0;
 constexpr qreal BarCapHalfWidth = 3.0;
+constexpr qsizetype MaxPointsWithDots = 400;
 
 } // namespace
 
 HistoryTrendChart::HistoryTrendChart(QWidget* AParent)
     : QChartView(new QChart(), AParent)
     , FMeans(new QLineSeries())
-    , FMarkers(new QScatterSeries())
     , FTimeAxis(new QDateTimeAxis())
     , FValueAxis(new QValueAxis())
 {
@@ -28,18 +27,15 @@ HistoryTrendChart::HistoryTrendChart(QWidget* AParent)
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->addSeries(FMeans);
-    chart->addSeries(FMarkers);
-    FMarkers->setMarkerSize(6.0);
-    FMarkers->setColor(FMeans->color());
-    FMarkers->setBorderColor(FMeans->color());
+    // The line's own points, not a scatter series: that makes a graphics
+    // item per point, and 10,000 of them took half a second to show.
+    FMeans->setMarkerSize(5.0);
     FTimeAxis->setFormat(QStringLiteral("yyyy-MM-dd"));
     FTimeAxis->setTickCount(6);
     chart->addAxis(FTimeAxis, Qt::AlignBottom);
     chart->addAxis(FValueAxis, Qt::AlignLeft);
-    for (QXYSeries* series : {static_cast<QXYSeries*>(FMeans), static_cast<QXYSeries*>(FMarkers)}) {
-        series->attachAxis(FTimeAxis);
-        series->attachAxis(FValueAxis);
-    }
+    FMeans->attachAxis(FTimeAxis);
+    FMeans->attachAxis(FValueAxis);
     setRenderHint(QPainter::Antialiasing);
     setMouseTracking(true);
 }
@@ -65,8 +61,9 @@ void HistoryTrendChart::render(const std::vector<THistoryTrendPoint>& APoints, c
         last = std::max(last, at);
         means.append(QPointF(double(at), point.Mean));
     }
+    // Beyond a few hundred the dots merge into the line and only cost time.
+    FMeans->setPointsVisible(means.size() <= MaxPointsWithDots);
     FMeans->replace(means);
-    FMarkers->replace(means);
     // A day either side, so that one series stands in the middle.
     constexpr qint64 day = 24 * 3600 * 1000;
     FTimeAxis->setRange(QDateTime::fromMSecsSinceEpoch(first - day), QDateTime::fromMSecsSinceEpoch(last + day));

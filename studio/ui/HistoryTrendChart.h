@@ -12,7 +12,6 @@
 
 class QDateTimeAxis;
 class QLineSeries;
-class QScatterSeries;
 class QValueAxis;
 
 namespace qlx::studio::ui {
@@ -45,7 +44,6 @@ private:
 
     std::vector<THistoryTrendPoint> FPoints;
     QLineSeries* FMeans;
-    QScatterSeries* FMarkers;
     QDateTimeAxis* FTimeAxis;
     QValueAxis* FValueAxis;
     int FHovered = -1;

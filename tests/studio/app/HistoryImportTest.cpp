@@ -10,6 +10,7 @@
 #include "studio/model/UQLXMeasurementSlopeToMaxEvaluation.h"
 #include "studio/model/UQLXMeasurementTotalSlopeEvaluation.h"
 #include "studio/store/LocalHistoryStore.h"
+#include "tests/studio/store/GeneratedHistory.h"
 #include "tests/studio/support/FakeDesktop.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/RecordingMessagePresenter.h"
@@ -127,8 +128,7 @@ TEST_F(HistoryImportTest, MakesSeriesOfTheLogsOfAFolder)
     ASSERT_TRUE(kiwis);
     ASSERT_EQ(kiwis->Measurements.size(), 2u);
     const TDataPoints read = ReadExperimentLog(logs.filePath(QStringLiteral("D17/0815/20260930-080100-Kiwi.log")));
-    ASSERT_EQ(kiwis->Measurements[1].Points.size(), read.size());
-    EXPECT_EQ(0, std::memcmp(kiwis->Measurements[1].Points.data(), read.data(), read.size() * sizeof(TDataPoint)));
+    EXPECT_TRUE(qlx::test::SameCurveBits(kiwis->Measurements[1].Points, read));
     EXPECT_EQ(kiwis->Measurements[1].Index, 2);
 }
 

@@ -12,21 +12,6 @@
 
 using namespace qlx::studio;
 
-namespace {
-
-bool SameBits(const TDataPoints& a, const TDataPoints& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::bit_cast<std::uint32_t>(a[i].Deflection) != std::bit_cast<std::uint32_t>(b[i].Deflection)
-            || std::bit_cast<std::uint32_t>(a[i].Force) != std::bit_cast<std::uint32_t>(b[i].Force))
-            return false;
-    return true;
-}
-
-} // namespace
-
 TEST(CurveBlob, ComesBackBitForBit)
 {
     constexpr float inf = std::numeric_limits<float>::infinity();
@@ -48,7 +33,7 @@ TEST(CurveBlob, ComesBackBitForBit)
         SCOPED_TRACE(c.name);
         const std::optional<TDataPoints> back = DecodeCurve(EncodeCurve(c.points));
         ASSERT_TRUE(back);
-        EXPECT_TRUE(SameBits(*back, c.points));
+        EXPECT_TRUE(qlx::test::SameCurveBits(*back, c.points));
     }
 }
 

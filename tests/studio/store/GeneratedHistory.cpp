@@ -3,6 +3,8 @@
 #include "studio/store/HistoryDatabase.h"
 
 #include <QSqlQuery>
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <random>
 #include <stdexcept>
@@ -22,7 +24,32 @@ double Round(double AValue, int ADecimals)
     return std::round(AValue * scale) / scale;
 }
 
+// A configuration file of the size the workbench writes for three evaluations.
+QString ConfigurationXml(const QString& AName)
+{
+    QString xml = QStringLiteral("<?xml version=\"1.0\"?>\r\n<MeasurementConfiguration>\r\n"
+                                 "  <MeasurementEvaluationConfiguration Name=\"%1\" Comment=\"\" "
+                                 "DisplacementResolution=\"1\">\r\n").arg(AName);
+    for (const char* type : {"TQLXMaxForceMeasurementEvaluation", "TQLXMeasurementSlopeToMaxEvaluation",
+                             "TQLXMeasurementTotalSlopeEvaluation"})
+        xml += QStringLiteral("    <MeasurementEvaluation Type=\"%1\" Caption=\"\">\r\n"
+                              "      <Parameter Name=\"Start\" Value=\"0.5\" Unit=\"mm\" Description=\"Where the "
+                              "line starts, from the first point of the curve\"/>\r\n"
+                              "      <Parameter Name=\"End\" Value=\"95\" Unit=\"%\" Description=\"Where the line "
+                              "ends, as a share of the way to the maximum force\"/>\r\n"
+                              "    </MeasurementEvaluation>\r\n").arg(QLatin1String(type));
+    return xml + QStringLiteral("  </MeasurementEvaluationConfiguration>\r\n</MeasurementConfiguration>\r\n");
+}
+
 } // namespace
+
+bool SameCurveBits(const studio::TDataPoints& A, const studio::TDataPoints& B)
+{
+    return std::equal(A.begin(), A.end(), B.begin(), B.end(), [](studio::TDataPoint a, studio::TDataPoint b) {
+        return std::bit_cast<std::uint32_t>(a.Deflection) == std::bit_cast<std::uint32_t>(b.Deflection)
+            && std::bit_cast<std::uint32_t>(a.Force) == std::bit_cast<std::uint32_t>(b.Force);
+    });
+}
 
 studio::TDataPoints MakeCurve(int APoints, double APeakForce, unsigned ASeed)
 {
@@ -48,7 +75,7 @@ studio::THistorySeries MakeSeries(int ASeriesNumber, const QDateTime& AEnd, int 
     series.Started = AEnd.addSecs(-qint64(ASeriesNumber) * ASpacingHours * 3600);
     series.Ended = series.Started;
     series.ConfigurationName = Configurations[ASeriesNumber % Configurations.size()];
-    series.ConfigurationXml = QStringLiteral("<MeasurementConfiguration Name=\"%1\"/>").arg(series.ConfigurationName);
+    series.ConfigurationXml = ConfigurationXml(series.ConfigurationName);
     series.Resolution = studio::dr01;
     series.Comment = Comments[ASeriesNumber % Comments.size()];
     series.DeliveryCode = QStringLiteral("D%1").arg(ASeriesNumber % 40 + 1, 2, 10, QLatin1Char('0'));

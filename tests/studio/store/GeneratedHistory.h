@@ -10,6 +10,9 @@
 
 namespace qlx::test {
 
+// Both curves hold the same floats bit for bit (NaN payloads and -0 too).
+bool SameCurveBits(const studio::TDataPoints& A, const studio::TDataPoints& B);
+
 // A curve of APoints points at 0.1 mm that peaks near APeakForce kg.
 studio::TDataPoints MakeCurve(int APoints, double APeakForce, unsigned ASeed);
 

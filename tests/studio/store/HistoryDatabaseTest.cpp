@@ -84,8 +84,7 @@ TEST_F(HistoryFile, GivesBackSeriesAndFruitsExactly)
         EXPECT_EQ(got.Id, want.Id);
         EXPECT_EQ(got.Index, want.Index);
         EXPECT_EQ(got.Time, want.Time);
-        ASSERT_EQ(got.Points.size(), want.Points.size());
-        EXPECT_EQ(0, std::memcmp(got.Points.data(), want.Points.data(), want.Points.size() * sizeof(TDataPoint)));
+        EXPECT_TRUE(qlx::test::SameCurveBits(got.Points, want.Points));
         EXPECT_EQ(got.Results, want.Results);
     }
     EXPECT_EQ(std::bit_cast<std::uint64_t>(*stored->Measurements[0].Results[0].Value),

@@ -44,8 +44,7 @@ TEST(PendingFile, GivesBackAnEntryAsItWasWritten)
     EXPECT_EQ(SerializeEntry(back[0]), SerializeEntry(entry));
     EXPECT_EQ(back[0].Series.Kind, THistorySeriesKind::Import);
     EXPECT_EQ(back[0].Measurement.Results, entry.Measurement.Results);
-    EXPECT_EQ(0, std::memcmp(back[0].Measurement.Points.data(), entry.Measurement.Points.data(),
-                             entry.Measurement.Points.size() * sizeof(TDataPoint)));
+    EXPECT_TRUE(qlx::test::SameCurveBits(back[0].Measurement.Points, entry.Measurement.Points));
 }
 
 TEST(PendingFile, SkipsWhatWasCutOrDamagedAndReadsTheRest)
