@@ -60,7 +60,7 @@ void BM_KeepOneFruitOf2000Points(benchmark::State& state)
     THistorySeries series = qlx::test::MakeSeries(Series + 1, End);
     series.Id = QUuid::createUuid();
     int index = 0;
-    double longestHandOverMs = 0.0;
+    double longestHandOverMs = 0.0, allHandOversMs = 0.0;
     for (auto _ : state) {
         state.PauseTiming(); // making up the fruit is no part of keeping it
         const THistoryEntry entry = qlx::test::MakeEntry(series, ++index, Points);
@@ -68,11 +68,14 @@ void BM_KeepOneFruitOf2000Points(benchmark::State& state)
         QElapsedTimer handOver;
         handOver.start();
         store.KeepMeasurement(entry);
-        longestHandOverMs = std::max(longestHandOverMs, handOver.nsecsElapsed() / 1e6);
+        const double handOverMs = handOver.nsecsElapsed() / 1e6;
+        longestHandOverMs = std::max(longestHandOverMs, handOverMs);
+        allHandOversMs += handOverMs;
         while (kept.count() < index)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     state.counters["longest hand-over on the window's thread (ms)"] = longestHandOverMs;
+    state.counters["mean hand-over (ms)"] = allHandOversMs / double(std::max<std::int64_t>(1, index));
     state.counters["waiting"] = store.WriteState().Waiting;
     store.Stop();
     // The benchmark's fruits leave the generated history as it was.

@@ -133,26 +133,30 @@ bool AppendPendingEntry(const QString& AFileName, const THistoryEntry& AEntry, Q
 
 std::vector<THistoryEntry> ReadPendingEntries(const QString& AFileName)
 {
-    std::vector<THistoryEntry> entries;
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly))
-        return entries;
-    const QByteArray content = file.readAll();
-    qsizetype position = content.indexOf(Marker);
-    while (position >= 0 && content.size() - position >= HeaderSize) {
-        const quint32 length = qFromBigEndian<quint32>(content.constData() + position + Marker.size());
+        return {};
+    return PendingEntriesIn(file.readAll());
+}
+
+std::vector<THistoryEntry> PendingEntriesIn(const QByteArray& AContent)
+{
+    std::vector<THistoryEntry> entries;
+    qsizetype position = AContent.indexOf(Marker);
+    while (position >= 0 && AContent.size() - position >= HeaderSize) {
+        const quint32 length = qFromBigEndian<quint32>(AContent.constData() + position + Marker.size());
         const qsizetype start = position + HeaderSize;
-        if (length <= MaxEntrySize && content.size() - start >= qsizetype(length)) {
-            const QByteArray payload = content.mid(start, length);
-            if (Checksum(payload) == content.mid(position + Marker.size() + 4, ChecksumSize)) {
+        if (length <= MaxEntrySize && AContent.size() - start >= qsizetype(length)) {
+            const QByteArray payload = AContent.mid(start, length);
+            if (Checksum(payload) == AContent.mid(position + Marker.size() + 4, ChecksumSize)) {
                 if (std::optional<THistoryEntry> entry = DeserializeEntry(payload))
                     entries.push_back(std::move(*entry));
-                position = content.indexOf(Marker, start + length);
+                position = AContent.indexOf(Marker, start + length);
                 continue;
             }
         }
         // Cut short or damaged: look for the next entry.
-        position = content.indexOf(Marker, position + 1);
+        position = AContent.indexOf(Marker, position + 1);
     }
     return entries;
 }

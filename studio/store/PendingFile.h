@@ -21,6 +21,8 @@ std::optional<THistoryEntry> DeserializeEntry(const QByteArray& APayload);
 // Appends one entry and syncs it; false with AError when it could not.
 bool AppendPendingEntry(const QString& AFileName, const THistoryEntry& AEntry, QString& AError);
 
+// Every whole entry of a pending file's content, in the order written.
+std::vector<THistoryEntry> PendingEntriesIn(const QByteArray& AContent);
 // Every whole entry of the file in the order written; none when it is missing.
 std::vector<THistoryEntry> ReadPendingEntries(const QString& AFileName);
 
