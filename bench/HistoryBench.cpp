@@ -1,8 +1,9 @@
 // What the user waits for with a long history: 10,000 series of 20 fruits of
-// 2000 points (generated once and kept under the build folder, which takes a
-// few minutes). Keeping one fruit (handing it over on the window's thread,
-// and until it is in the file, synced), opening the history window, applying
-// a filter, the trend chart of 1,000 series, and the file's size per fruit.
+// 2000 points (generated once and kept under the build folder, which takes
+// about ten minutes). Keeping one fruit (the writer's transaction; handing it
+// over on the window's thread and until it is in the file, synced), opening
+// the history window, applying a filter, the trend chart of 1,000 series,
+// and the file's size per fruit.
 
 #include "studio/app/HistoryBrowser.h"
 #include "studio/store/HistoryDatabase.h"
@@ -51,6 +52,42 @@ struct Window {
     ui::HistoryWindow window;
 };
 
+// Leaves the generated history as it was: the benchmark's series go.
+void RemoveSeries(const QString& APath, const QUuid& ASeriesId)
+{
+    THistoryDatabase database(APath, 1000);
+    if (database.Open()) {
+        database.SetDeleted(ASeriesId, End.addYears(-1));
+        database.PurgeDeletedBefore(End.addMonths(-1));
+    }
+}
+
+// The writer's own work for one fruit: one transaction, synced.
+void BM_WriteOneFruitOf2000Points(benchmark::State& state)
+{
+    const QString path = HistoryPath();
+    THistorySeries series = qlx::test::MakeSeries(Series + 1, End);
+    series.Id = QUuid::createUuid();
+    {
+        THistoryDatabase database(path, 1000);
+        if (!database.Open())
+            state.SkipWithError("the history does not open");
+        int index = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            const THistoryEntry entry = qlx::test::MakeEntry(series, ++index, Points);
+            state.ResumeTiming();
+            if (!database.Write(entry))
+                state.SkipWithError("a fruit was not written");
+        }
+    }
+    RemoveSeries(path, series.Id);
+}
+BENCHMARK(BM_WriteOneFruitOf2000Points)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// The same through the store: handed over on the window's thread, written
+// on the worker, announced back; the window's thread waits for nothing but
+// the hand-over.
 void BM_KeepOneFruitOf2000Points(benchmark::State& state)
 {
     const QString path = HistoryPath();
@@ -78,12 +115,7 @@ void BM_KeepOneFruitOf2000Points(benchmark::State& state)
     state.counters["mean hand-over (ms)"] = allHandOversMs / double(std::max<std::int64_t>(1, index));
     state.counters["waiting"] = store.WriteState().Waiting;
     store.Stop();
-    // The benchmark's fruits leave the generated history as it was.
-    THistoryDatabase database(path, 1000);
-    if (database.Open()) {
-        database.SetDeleted(series.Id, End.addYears(-1));
-        database.PurgeDeletedBefore(End.addMonths(-1));
-    }
+    RemoveSeries(path, series.Id);
 }
 BENCHMARK(BM_KeepOneFruitOf2000Points)->Unit(benchmark::kMillisecond)->Iterations(50);
 

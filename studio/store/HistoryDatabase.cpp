@@ -4,6 +4,7 @@
 #include "studio/store/SeriesValuesBlob.h"
 
 #include <QAtomicInteger>
+#include <QCryptographicHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -129,6 +130,10 @@ std::optional<QString> THistoryDatabase::Connect(int& AVersion)
         return QStringLiteral("its journal cannot be a write-ahead log");
     if (!query.exec(QStringLiteral("PRAGMA synchronous=FULL")))
         return ErrorText(query.lastError());
+    // 32 MiB of pages in memory: the table of 10,000 series and its values
+    // come from here when the window is opened again, not from the disk.
+    if (!query.exec(QStringLiteral("PRAGMA cache_size=-32768")))
+        return ErrorText(query.lastError());
     return std::nullopt;
 }
 
@@ -218,16 +223,21 @@ bool THistoryDatabase::WriteInTransaction(const THistoryEntry& AEntry)
     QSqlQuery query(Connection());
     const auto failed = [&] { return Fail(QStringLiteral("Cannot write to the history"), ErrorText(query.lastError())); };
 
+    const QString configurationId = QString::fromLatin1(
+        QCryptographicHash::hash(series.ConfigurationXml.toUtf8(), QCryptographicHash::Sha1).toHex());
+    query.prepare(QStringLiteral("INSERT INTO configuration (id, xml) VALUES (?, ?) ON CONFLICT (id) DO NOTHING"));
+    if (!Run(query, {configurationId, series.ConfigurationXml}))
+        return failed();
     query.prepare(QStringLiteral(
         "INSERT INTO series (id, kind, started_ms, ended_ms, configuration_name, resolution,"
         " comment, delivery_code, time_code, station, user_login, program_version, driver_version,"
-        " instrument_model, instrument_firmware, source, fruits, deleted_ms, value_summary, configuration_xml)"
+        " instrument_model, instrument_firmware, source, fruits, deleted_ms, value_summary, configuration_id)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, NULL, ?, ?) ON CONFLICT (id) DO NOTHING"));
     if (!Run(query, {seriesId, int(series.Kind), StoredTime(series.Started), StoredTime(measurement.Time),
                      series.ConfigurationName, int(series.Resolution), series.Comment, series.DeliveryCode,
                      series.TimeCode, series.Station, series.UserLogin, series.ProgramVersion, series.DriverVersion,
                      series.InstrumentModel, series.InstrumentFirmware, series.Source, EncodeSeriesValues({}),
-                     series.ConfigurationXml}))
+                     configurationId}))
         return failed();
 
     query.prepare(QStringLiteral("INSERT INTO measurement (id, series_id, idx, taken_ms, points) VALUES (?, ?, ?, ?, ?)"
@@ -344,6 +354,9 @@ bool THistoryDatabase::PurgeDeletedBefore(const QDateTime& ATime)
             if (!Run(query, {StoredTime(ATime)}))
                 return Fail(what, ErrorText(query.lastError()));
         }
+        if (!query.exec(QStringLiteral(
+                "DELETE FROM configuration WHERE id NOT IN (SELECT configuration_id FROM series)")))
+            return Fail(what, ErrorText(query.lastError()));
         return true;
     });
 }

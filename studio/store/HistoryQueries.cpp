@@ -170,7 +170,10 @@ std::optional<THistoryStoredSeries> LoadHistorySeries(const QSqlDatabase& ADatab
     THistoryStoredSeries stored;
     {
         QSqlQuery query(ADatabase);
-        Prepare(query, QStringLiteral("SELECT ") + SeriesColumns + QStringLiteral(", s.configuration_xml FROM series s WHERE s.id = ?"),
+        Prepare(query,
+                QStringLiteral("SELECT ") + SeriesColumns
+                    + QStringLiteral(", c.xml FROM series s LEFT JOIN configuration c ON c.id = s.configuration_id"
+                                     " WHERE s.id = ?"),
                 {id}, QStringLiteral("the series"));
         if (!query.next())
             return std::nullopt;

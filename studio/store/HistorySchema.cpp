@@ -9,6 +9,9 @@ const THistoryMigrations& HistoryMigrations()
          {
              QStringLiteral("CREATE TABLE schema_info (version INTEGER NOT NULL)"),
              QStringLiteral("INSERT INTO schema_info (version) VALUES (0)"),
+             // Each configuration's XML once, named by its SHA-1: series keep
+             // small rows, so that reading 10,000 of them reads little.
+             QStringLiteral("CREATE TABLE configuration (id TEXT PRIMARY KEY, xml TEXT NOT NULL)"),
              QStringLiteral(
                  "CREATE TABLE series ("
                  " id TEXT PRIMARY KEY, kind INTEGER NOT NULL,"
@@ -22,9 +25,7 @@ const THistoryMigrations& HistoryMigrations()
                  // The series' values as series_value holds them, in one blob
                  // that the table of series reads with the row.
                  " value_summary BLOB NOT NULL,"
-                 // Last: a long text would put every column after it on
-                 // overflow pages, which the table of series would then read.
-                 " configuration_xml TEXT NOT NULL)"),
+                 " configuration_id TEXT NOT NULL REFERENCES configuration (id))"),
              QStringLiteral("CREATE INDEX series_by_start ON series (started_ms)"),
              QStringLiteral(
                  "CREATE TABLE measurement ("
