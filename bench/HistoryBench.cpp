@@ -7,6 +7,7 @@
 
 #include "studio/app/HistoryBrowser.h"
 #include "studio/store/HistoryDatabase.h"
+#include "studio/store/HistorySchema.h"
 #include "studio/store/LocalHistoryStore.h"
 #include "studio/ui/HistoryTrendChart.h"
 #include "studio/ui/HistoryWindow.h"
@@ -31,7 +32,12 @@ QString HistoryPath()
 {
     const QString folder = QStringLiteral(QLX_BENCH_DATA_DIR) + QStringLiteral("/history-bench");
     QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/history-%1x%2x%3.sqlite").arg(Series).arg(Fruits).arg(Points);
+    // Named by the schema's form, so that a file of an earlier form is not taken.
+    const QString path = folder + QStringLiteral("/history-form%1-%2x%3x%4.sqlite")
+                                      .arg(HistoryMigrations().back().Version)
+                                      .arg(Series)
+                                      .arg(Fruits)
+                                      .arg(Points);
     if (!QFileInfo::exists(path)) {
         QElapsedTimer timer;
         timer.start();
@@ -160,21 +166,21 @@ void BM_TrendChartOf1000Series(benchmark::State& state)
 {
     TLocalHistoryStore store(HistoryPath());
     store.Start();
+    Window window(store);
+    window.window.show();
     // Series are two hours apart: 1,000 of them in 2,000 hours.
     THistoryFilter filter;
     filter.To = End.date();
     filter.From = End.addSecs(-qint64(999) * 2 * 3600).date().addDays(1);
-    ui::HistoryTrendChart chart;
-    chart.resize(1200, 300);
-    chart.show();
-    std::size_t points = 0;
+    window.browser.ApplyFilter(filter);
+    QCoreApplication::processEvents();
+    int value = 0;
     for (auto _ : state) {
-        const std::vector<THistoryTrendPoint> trend = store.Trend(filter, QStringLiteral("Max. force"), QStringLiteral("kg"));
-        chart.render(trend, QStringLiteral("Max. force [kg]"));
-        chart.viewport()->repaint();
-        points = trend.size();
+        // Another value each time: the trend is made anew and drawn.
+        window.browser.ChooseTrendValue(++value % 4);
+        window.window.trendChart()->viewport()->repaint();
     }
-    state.counters["series"] = double(points);
+    state.counters["series"] = double(window.browser.TrendPoints.size());
 }
 BENCHMARK(BM_TrendChartOf1000Series)->Unit(benchmark::kMillisecond)->Iterations(10);
 

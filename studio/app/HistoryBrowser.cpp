@@ -21,9 +21,12 @@ void THistoryBrowser::Refresh()
 {
     try {
         Rows = FParts.Store.FindSeries(Filter);
-        Choices = FParts.Store.FilterChoices();
+        // Without a filter the rows are every series the choices come from.
+        Choices = Filter == THistoryFilter() ? HistoryFilterChoicesOf(Rows) : FParts.Store.FilterChoices();
         ValueColumns = HistoryValueColumns(Rows);
-        SortHistoryRows(Rows, SortColumn, SortOrder, ValueColumns);
+        // The history gives them newest first, the table's first order.
+        if (SortColumn != hcDate || SortOrder != Qt::DescendingOrder)
+            SortHistoryRows(Rows, SortColumn, SortOrder, ValueColumns);
         StatusText = Filter.Deleted ? QStringLiteral("%1 deleted series (restorable for %2 days after deletion)")
                                           .arg(Rows.size())
                                           .arg(IHistoryStore::DeletedKeptDays)
@@ -46,8 +49,7 @@ void THistoryBrowser::LoadTrend()
     TrendPoints.clear();
     if (TrendValue < 0 || TrendValue >= int(ValueColumns.size()))
         return;
-    const THistoryValueColumn& column = ValueColumns[std::size_t(TrendValue)];
-    TrendPoints = FParts.Store.Trend(Filter, column.ValueName, column.Unit);
+    TrendPoints = HistoryTrendPoints(Rows, ValueColumns[std::size_t(TrendValue)]);
 }
 
 void THistoryBrowser::ApplyFilter(const THistoryFilter& AFilter)
@@ -67,12 +69,7 @@ void THistoryBrowser::SortBy(int AColumn, Qt::SortOrder AOrder)
 void THistoryBrowser::ChooseTrendValue(int AIndex)
 {
     TrendValue = AIndex;
-    try {
-        LoadTrend();
-    } catch (const EQLXError& error) {
-        TrendPoints.clear();
-        ShowError(error.Message());
-    }
+    LoadTrend();
     emit Changed();
 }
 

@@ -74,7 +74,7 @@ signals:
     void Changed(); // rows, columns, trend or texts changed
 
 private:
-    void LoadTrend();
+    void LoadTrend(); // from the rows: they hold every value's mean and SD
     void ShowError(const QString& AText);
     bool ValidRow(int ARow) const { return ARow >= 0 && ARow < int(Rows.size()); }
 

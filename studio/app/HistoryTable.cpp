@@ -1,5 +1,6 @@
 #include "studio/app/HistoryTable.h"
 
+#include <QSet>
 #include <algorithm>
 
 namespace qlx::studio {
@@ -98,6 +99,42 @@ const THistoryValueSummary* ValueOf(const THistorySeriesSummary& ARow, const THi
         if (value.ValueName == AColumn.ValueName && value.Unit == AColumn.Unit)
             return &value;
     return nullptr;
+}
+
+std::vector<THistoryTrendPoint> HistoryTrendPoints(const std::vector<THistorySeriesSummary>& ARows,
+                                                   const THistoryValueColumn& AColumn)
+{
+    std::vector<THistoryTrendPoint> points;
+    points.reserve(ARows.size());
+    for (const THistorySeriesSummary& row : ARows) {
+        const THistoryValueSummary* value = ValueOf(row, AColumn);
+        if (!value || !value->Mean)
+            continue;
+        const THistorySeries& series = row.Series;
+        points.push_back({series.Id, series.Started, series.ConfigurationName, series.DeliveryCode, series.TimeCode,
+                          value->Count, *value->Mean, value->StandardDeviation});
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const THistoryTrendPoint& a, const THistoryTrendPoint& b) { return a.Started < b.Started; });
+    return points;
+}
+
+THistoryFilterChoices HistoryFilterChoicesOf(const std::vector<THistorySeriesSummary>& ARows)
+{
+    QSet<QString> configurations, deliveryCodes, timeCodes, stations;
+    for (const THistorySeriesSummary& row : ARows) {
+        configurations.insert(row.Series.ConfigurationName);
+        deliveryCodes.insert(row.Series.DeliveryCode);
+        timeCodes.insert(row.Series.TimeCode);
+        stations.insert(row.Series.Station);
+    }
+    const auto sorted = [](QSet<QString>& ATexts) {
+        ATexts.remove(QString());
+        QStringList texts(ATexts.begin(), ATexts.end());
+        texts.sort();
+        return texts;
+    };
+    return {sorted(configurations), sorted(deliveryCodes), sorted(timeCodes), sorted(stations)};
 }
 
 QStringList HistoryHeadings(const std::vector<THistoryValueColumn>& AColumns)

@@ -44,6 +44,26 @@ QString HistoryNumberText(double AValue, int ADecimals, const QLocale& ALocale);
 QString MeanAndSdText(double AMean, const std::optional<double>& AStandardDeviation, int ADecimals,
                       const QLocale& ALocale);
 
+// One series in the trend of a value: its mean and SD at its start.
+struct THistoryTrendPoint {
+    QUuid SeriesId;
+    QDateTime Started;
+    QString ConfigurationName;
+    QString DeliveryCode;
+    QString TimeCode;
+    int Count = 0;
+    double Mean = 0.0;
+    std::optional<double> StandardDeviation;
+};
+
+// The trend of the column's value over the rows, oldest first; rows without
+// a mean for it are left out.
+std::vector<THistoryTrendPoint> HistoryTrendPoints(const std::vector<THistorySeriesSummary>& ARows,
+                                                   const THistoryValueColumn& AColumn);
+
+// The distinct texts of the rows (not empty, sorted) that the filters offer.
+THistoryFilterChoices HistoryFilterChoicesOf(const std::vector<THistorySeriesSummary>& ARows);
+
 QStringList HistoryHeadings(const std::vector<THistoryValueColumn>& AColumns);
 
 // The date as HistoryDateText, a value as MeanAndSdText with its decimals

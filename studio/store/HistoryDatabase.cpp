@@ -308,17 +308,6 @@ bool THistoryDatabase::UpdateSeriesValues(const QString& ASeriesId)
             squares += (number - *value.Mean) * (number - *value.Mean);
         value.StandardDeviation = std::sqrt(squares / double(of.size() - 1));
     }
-    query.prepare(QStringLiteral("DELETE FROM series_value WHERE series_id = ?"));
-    if (!Run(query, {ASeriesId}))
-        return failed();
-    query.prepare(QStringLiteral("INSERT INTO series_value (series_id, position, value_name, unit, decimals, count,"
-                                 " mean, sd) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (std::size_t position = 0; position < values.size(); ++position) {
-        const THistoryValueSummary& value = values[position];
-        if (!Run(query, {ASeriesId, int(position), value.ValueName, value.Unit, value.Decimals, value.Count,
-                         Nullable(value.Mean), Nullable(value.StandardDeviation)}))
-            return failed();
-    }
     query.prepare(QStringLiteral("UPDATE series SET value_summary = ? WHERE id = ?"));
     if (!Run(query, {EncodeSeriesValues(values), ASeriesId}))
         return failed();
@@ -348,7 +337,6 @@ bool THistoryDatabase::PurgeDeletedBefore(const QDateTime& ATime)
         for (const QString& statement :
              {QStringLiteral("DELETE FROM result WHERE series_id IN ") + doomed,
               QStringLiteral("DELETE FROM measurement WHERE series_id IN ") + doomed,
-              QStringLiteral("DELETE FROM series_value WHERE series_id IN ") + doomed,
               QStringLiteral("DELETE FROM series WHERE id IN ") + doomed}) {
             query.prepare(statement);
             if (!Run(query, {StoredTime(ATime)}))

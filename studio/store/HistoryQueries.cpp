@@ -140,30 +140,6 @@ std::vector<THistorySeriesSummary> FindHistorySeries(const QSqlDatabase& ADataba
     return found;
 }
 
-std::vector<THistoryTrendPoint> HistoryTrend(const QSqlDatabase& ADatabase, const THistoryFilter& AFilter,
-                                             const QString& AValueName, const QString& AUnit)
-{
-    TCondition condition = FilterCondition(AFilter);
-    condition.Sql += QStringLiteral(" AND v.value_name = ? AND v.unit = ? AND v.mean IS NOT NULL");
-    condition.Values << AValueName << AUnit;
-    QSqlQuery query(ADatabase);
-    Prepare(query,
-            QStringLiteral("SELECT s.id, s.started_ms, s.configuration_name, s.delivery_code, s.time_code, v.count,"
-                           " v.mean, v.sd FROM series_value v JOIN series s ON s.id = v.series_id")
-                + condition.Sql + QStringLiteral(" ORDER BY s.started_ms, s.id, v.position"),
-            condition.Values, QStringLiteral("the trend"));
-    std::vector<THistoryTrendPoint> points;
-    while (query.next()) {
-        const QUuid id = QUuid::fromString(query.value(0).toString());
-        if (!points.empty() && points.back().SeriesId == id)
-            continue; // a value name twice in one configuration: its first
-        points.push_back({id, TimeFromStored(query.value(1).toLongLong()), query.value(2).toString(),
-                          query.value(3).toString(), query.value(4).toString(), query.value(5).toInt(),
-                          query.value(6).toDouble(), OptionalNumber(query.value(7))});
-    }
-    return points;
-}
-
 std::optional<THistoryStoredSeries> LoadHistorySeries(const QSqlDatabase& ADatabase, const QUuid& ASeriesId)
 {
     const QString id = StoredId(ASeriesId);

@@ -1,8 +1,7 @@
 #pragma once
 // What the history window asks of the history: the series that pass a
-// filter with the mean and SD of each of their values, the trend of one
-// value over them, a whole series with its fruits, and the choices the
-// filters offer.
+// filter with the mean and SD of each of their values, a whole series with
+// its fruits, and the choices the filters offer.
 
 #include "studio/store/HistoryRecords.h"
 
@@ -45,17 +44,6 @@ struct THistorySeriesSummary {
     std::vector<THistoryValueSummary> Values; // in the configuration's order
 };
 
-struct THistoryTrendPoint {
-    QUuid SeriesId;
-    QDateTime Started;
-    QString ConfigurationName;
-    QString DeliveryCode;
-    QString TimeCode;
-    int Count = 0;
-    double Mean = 0.0;
-    std::optional<double> StandardDeviation;
-};
-
 struct THistoryStoredSeries {
     THistorySeries Series;
     std::vector<THistoryMeasurement> Measurements; // by index
@@ -71,9 +59,6 @@ struct THistoryFilterChoices {
 // The queries run on a connection of the calling thread; each fails with
 // EQLXError naming what could not be read.
 std::vector<THistorySeriesSummary> FindHistorySeries(const QSqlDatabase& ADatabase, const THistoryFilter& AFilter);
-// By start time; series without a number for the value are left out.
-std::vector<THistoryTrendPoint> HistoryTrend(const QSqlDatabase& ADatabase, const THistoryFilter& AFilter,
-                                             const QString& AValueName, const QString& AUnit);
 std::optional<THistoryStoredSeries> LoadHistorySeries(const QSqlDatabase& ADatabase, const QUuid& ASeriesId);
 THistoryFilterChoices HistoryFilterChoices(const QSqlDatabase& ADatabase);
 

@@ -22,8 +22,9 @@ const THistoryMigrations& HistoryMigrations()
                  " program_version TEXT NOT NULL, driver_version TEXT NOT NULL,"
                  " instrument_model TEXT NOT NULL, instrument_firmware TEXT NOT NULL,"
                  " source TEXT NOT NULL, fruits INTEGER NOT NULL, deleted_ms BIGINT,"
-                 // The series' values as series_value holds them, in one blob
-                 // that the table of series reads with the row.
+                 // Count, mean and SD of each value over the series' fruits,
+                 // brought up to date with each fruit, in one blob that the
+                 // table of series and its trend read with the row.
                  " value_summary BLOB NOT NULL,"
                  " configuration_id TEXT NOT NULL REFERENCES configuration (id))"),
              QStringLiteral("CREATE INDEX series_by_start ON series (started_ms)"),
@@ -39,15 +40,6 @@ const THistoryMigrations& HistoryMigrations()
                  " unit TEXT NOT NULL, decimals INTEGER NOT NULL, value DOUBLE PRECISION,"
                  " PRIMARY KEY (measurement_id, position))"),
              QStringLiteral("CREATE INDEX result_by_series ON result (series_id)"),
-             // Mean and SD of each value per series, kept with every fruit
-             // written, so that the history's table never reads the fruits.
-             QStringLiteral(
-                 "CREATE TABLE series_value ("
-                 " series_id TEXT NOT NULL REFERENCES series (id), position INTEGER NOT NULL,"
-                 " value_name TEXT NOT NULL, unit TEXT NOT NULL, decimals INTEGER NOT NULL,"
-                 " count INTEGER NOT NULL, mean DOUBLE PRECISION, sd DOUBLE PRECISION,"
-                 " PRIMARY KEY (series_id, position))"),
-             QStringLiteral("CREATE INDEX series_value_by_name ON series_value (value_name)"),
          }},
     };
     return migrations;

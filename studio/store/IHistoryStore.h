@@ -34,8 +34,6 @@ public:
 
     // Queries for the window; they fail with EQLXError.
     virtual std::vector<THistorySeriesSummary> FindSeries(const THistoryFilter& AFilter) = 0;
-    virtual std::vector<THistoryTrendPoint> Trend(const THistoryFilter& AFilter, const QString& AValueName,
-                                                  const QString& AUnit) = 0;
     virtual std::optional<THistoryStoredSeries> LoadSeries(const QUuid& ASeriesId) = 0;
     virtual THistoryFilterChoices FilterChoices() = 0;
 

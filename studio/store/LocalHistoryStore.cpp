@@ -83,15 +83,6 @@ std::vector<THistorySeriesSummary> TLocalHistoryStore::FindSeries(const THistory
     return FindHistorySeries(reader.Connection(), AFilter);
 }
 
-std::vector<THistoryTrendPoint> TLocalHistoryStore::Trend(const THistoryFilter& AFilter, const QString& AValueName,
-                                                          const QString& AUnit)
-{
-    THistoryDatabase& reader = Reader();
-    if (!reader.IsOpen())
-        throw EQLXError(reader.Error());
-    return HistoryTrend(reader.Connection(), AFilter, AValueName, AUnit);
-}
-
 std::optional<THistoryStoredSeries> TLocalHistoryStore::LoadSeries(const QUuid& ASeriesId)
 {
     THistoryDatabase& reader = Reader();

@@ -40,8 +40,6 @@ public:
     THistoryWriteState WriteState() const override { return FWriteState; }
     QString ReadOnlyReason() const override;
     std::vector<THistorySeriesSummary> FindSeries(const THistoryFilter& AFilter) override;
-    std::vector<THistoryTrendPoint> Trend(const THistoryFilter& AFilter, const QString& AValueName,
-                                          const QString& AUnit) override;
     std::optional<THistoryStoredSeries> LoadSeries(const QUuid& ASeriesId) override;
     THistoryFilterChoices FilterChoices() override;
     void DeleteSeries(const QUuid& ASeriesId) override;

@@ -5,7 +5,7 @@
 // chart in one pass, so a thousand series cost one path, not a thousand
 // chart series.
 
-#include "studio/store/HistoryQueries.h"
+#include "studio/app/HistoryTable.h"
 
 #include <QChartView>
 #include <functional>

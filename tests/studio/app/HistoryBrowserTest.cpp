@@ -98,6 +98,31 @@ TEST(HistoryTable, ShowsEachCellAsTheLocaleWritesIt)
               QStringLiteral("Elstar (re-analysis)"));
 }
 
+TEST(HistoryTable, GivesTheTrendOfAValueOldestFirst)
+{
+    const auto row = [](int hour, std::optional<double> mean, std::optional<double> sd) {
+        THistorySeriesSummary summary = Row(THistorySeriesKind::Measured,
+                                            {{QStringLiteral("Max. force"), QStringLiteral("kg"), 3, 4, mean, sd}});
+        summary.Series.Id = QUuid::createUuidV5(QUuid(), QString::number(hour));
+        summary.Series.Started = QDateTime(QDate(2026, 9, 30), QTime(hour, 0));
+        return summary;
+    };
+    // Newest first as the table shows them; one without a mean, one of
+    // another configuration's value only.
+    std::vector<THistorySeriesSummary> rows{row(12, 6.5, 0.25), row(10, std::nullopt, std::nullopt), row(9, 5.5, {}),
+                                            row(8, 6.0, 0.5)};
+    rows[2].Values[0].Unit = QStringLiteral("N");
+    const std::vector<THistoryTrendPoint> trend =
+        HistoryTrendPoints(rows, {QStringLiteral("Max. force"), QStringLiteral("kg"), 3});
+    ASSERT_EQ(trend.size(), 2u);
+    EXPECT_EQ(trend[0].Started, QDateTime(QDate(2026, 9, 30), QTime(8, 0)));
+    EXPECT_EQ(trend[0].Mean, 6.0);
+    EXPECT_EQ(trend[0].StandardDeviation, 0.5);
+    EXPECT_EQ(trend[1].SeriesId, rows[0].Series.Id);
+    EXPECT_EQ(trend[1].Count, 4);
+    EXPECT_EQ(trend[1].DeliveryCode, QStringLiteral("D17"));
+}
+
 TEST(HistoryTable, WritesCsvForTheLocalesSpreadsheet)
 {
     const THistorySeriesSummary row =

@@ -322,32 +322,19 @@ TEST_F(HistoryFile, DeletesRestoresAndPurges)
     EXPECT_EQ(FindHistorySeries(db.Connection(), {}).size(), 2u);
 }
 
-TEST_F(HistoryFile, GivesTheTrendOfOneValueAndTheFilterChoices)
+TEST_F(HistoryFile, OffersTheTextsThatTheSeriesHaveAsFilterChoices)
 {
     THistoryDatabase db = open();
     ASSERT_TRUE(db.Open());
     for (int number = 0; number < 6; ++number)
-        for (int index = 1; index <= 3; ++index)
-            ASSERT_TRUE(db.Write(MakeEntry(MakeSeries(number, End), index, 300)));
-    const std::vector<THistoryTrendPoint> trend =
-        HistoryTrend(db.Connection(), {}, QStringLiteral("Max. force"), QStringLiteral("kg"));
-    ASSERT_EQ(trend.size(), 6u);
-    for (std::size_t i = 1; i < trend.size(); ++i)
-        EXPECT_LT(trend[i - 1].Started, trend[i].Started);
-    const std::vector<THistorySeriesSummary> all = FindHistorySeries(db.Connection(), {});
-    for (const THistoryTrendPoint& point : trend) {
-        const auto summary = std::find_if(all.begin(), all.end(),
-                                          [&](const auto& s) { return s.Series.Id == point.SeriesId; });
-        ASSERT_NE(summary, all.end());
-        EXPECT_EQ(point.Mean, *summary->Values[0].Mean);
-        EXPECT_EQ(point.StandardDeviation, summary->Values[0].StandardDeviation);
-        EXPECT_EQ(point.Count, 3);
-    }
-    EXPECT_TRUE(HistoryTrend(db.Connection(), {}, QStringLiteral("Max. force"), QStringLiteral("N")).empty());
-
+        ASSERT_TRUE(db.Write(MakeEntry(MakeSeries(number, End), 1, 30)));
+    ASSERT_TRUE(db.SetDeleted(MakeSeries(5, End).Id, End)); // the only QC-HALL series but one
     const THistoryFilterChoices choices = HistoryFilterChoices(db.Connection());
     EXPECT_EQ(choices.ConfigurationNames,
               QStringList({QStringLiteral("Apple firmness"), QStringLiteral("Kiwi ripeness"), QStringLiteral("Pear 8 mm")}));
     EXPECT_EQ(choices.Stations, QStringList({QStringLiteral("LAB-1"), QStringLiteral("LAB-2"), QStringLiteral("QC-HALL")}));
-    EXPECT_EQ(choices.DeliveryCodes.size(), 6);
+    EXPECT_EQ(choices.DeliveryCodes,
+              QStringList({QStringLiteral("D01"), QStringLiteral("D02"), QStringLiteral("D03"), QStringLiteral("D04"),
+                           QStringLiteral("D05")}));
+    EXPECT_EQ(choices.TimeCodes.size(), 5);
 }
