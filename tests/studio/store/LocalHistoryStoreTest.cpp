@@ -107,7 +107,9 @@ TEST_F(Store, KeepsFruitsOfALockedFileUntilTheLockIsGone)
     store.KeepMeasurement(MakeEntry(series, 1, 2000));
     store.KeepMeasurement(MakeEntry(series, 2, 2000));
     store.KeepMeasurement(MakeEntry(other, 1, 2000));
-    EXPECT_LT(handOver.elapsed(), 50) << "the caller waited for the locked file";
+    // The writer waits up to a second for the lock on each try; the caller
+    // must not (a busy machine may still take a moment to hand over).
+    EXPECT_LT(handOver.elapsed(), 500) << "the caller waited for the locked file";
 
     ASSERT_TRUE(waitFor([&] { return store.WriteState().Waiting == 3; }));
     EXPECT_TRUE(store.WriteState().Problem.contains(QStringLiteral("locked"))) << store.WriteState().Problem.toStdString();
