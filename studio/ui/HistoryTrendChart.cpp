@@ -61,8 +61,14 @@ void HistoryTrendChart::render(const std::vector<THistoryTrendPoint>& APoints, c
         last = std::max(last, at);
         means.append(QPointF(double(at), point.Mean));
     }
-    // Beyond a few hundred the dots merge into the line and only cost time.
-    FMeans->setPointsVisible(means.size() <= MaxPointsWithDots);
+    // Beyond a few hundred the dots merge into the line and only cost time,
+    // and so do smooth wide lines: a thin sharp line draws without stroking.
+    const bool dense = means.size() > MaxPointsWithDots;
+    FMeans->setPointsVisible(!dense);
+    QPen line = FMeans->pen();
+    line.setWidthF(dense ? 1.0 : 2.0);
+    FMeans->setPen(line);
+    setRenderHint(QPainter::Antialiasing, !dense);
     FMeans->replace(means);
     // A day either side, so that one series stands in the middle.
     constexpr qint64 day = 24 * 3600 * 1000;
