@@ -146,7 +146,11 @@ void HistoryTrendChart::drawForeground(QPainter* APainter, const QRectF& ARect)
         bars.moveTo(bottom.x() - BarCapHalfWidth, bottom.y());
         bars.lineTo(bottom.x() + BarCapHalfWidth, bottom.y());
     }
-    APainter->setPen(QPen(FMeans->color().darker(130), 1.0));
+    // Dense bars make a band: faint, so that the line of the means shows through.
+    QColor barColour = FMeans->color().darker(130);
+    if (qsizetype(FPoints.size()) > MaxPointsWithDots)
+        barColour.setAlpha(50);
+    APainter->setPen(QPen(barColour, 1.0));
     APainter->drawPath(bars);
     if (FHovered >= 0) {
         const THistoryTrendPoint& point = FPoints[std::size_t(FHovered)];
