@@ -146,12 +146,21 @@ void HistoryTrendChart::drawForeground(QPainter* APainter, const QRectF& ARect)
         bars.moveTo(bottom.x() - BarCapHalfWidth, bottom.y());
         bars.lineTo(bottom.x() + BarCapHalfWidth, bottom.y());
     }
-    // Dense bars make a band: faint, so that the line of the means shows through.
-    QColor barColour = FMeans->color().darker(130);
-    if (qsizetype(FPoints.size()) > MaxPointsWithDots)
-        barColour.setAlpha(50);
-    APainter->setPen(QPen(barColour, 1.0));
+    const bool dense = qsizetype(FPoints.size()) > MaxPointsWithDots;
+    APainter->setPen(QPen(dense ? FMeans->color().lighter(160) : FMeans->color().darker(130), 1.0));
     APainter->drawPath(bars);
+    if (dense) {
+        // Dense bars make a band: light, with the line of the means drawn
+        // again over it (opaque and thin, which costs far less than
+        // translucent bars).
+        QPolygonF means;
+        means.reserve(qsizetype(FPoints.size()));
+        for (const THistoryTrendPoint& point : FPoints)
+            means << chart()->mapToScene(
+                chart()->mapToPosition(QPointF(double(point.Started.toMSecsSinceEpoch()), point.Mean), FMeans));
+        APainter->setPen(QPen(FMeans->color(), 1.0));
+        APainter->drawPolyline(means);
+    }
     if (FHovered >= 0) {
         const THistoryTrendPoint& point = FPoints[std::size_t(FHovered)];
         const QPointF at = chart()->mapToScene(
