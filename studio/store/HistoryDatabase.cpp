@@ -55,6 +55,7 @@ QSqlDatabase THistoryDatabase::Connection() const
 
 void THistoryDatabase::Close()
 {
+    FStatements.reset();
     if (!QSqlDatabase::contains(FConnectionName))
         return;
     {
@@ -177,11 +178,13 @@ bool THistoryDatabase::Write(const THistoryEntry& AEntry, bool AQueueForServer)
     const QString what = QStringLiteral("Cannot write to the history");
     if (!IsWritable())
         return FOpen ? false : Fail(what, QStringLiteral("it is not open"));
-    return InTransaction(what, [&] {
-        bool kept = false;
-        if (const std::optional<QString> reason = WriteHistoryEntry(Connection(), AEntry, kept))
+    const bool written = InTransaction(what, [&] {
+        if (!FStatements)
+            FStatements = std::make_unique<THistoryWriteStatements>(Connection());
+        std::vector<bool> kept;
+        if (const std::optional<QString> reason = FStatements->Write({AEntry}, kept))
             return Fail(what, *reason);
-        if (!kept || !AQueueForServer)
+        if (!kept.front() || !AQueueForServer)
             return true;
         // In the fruit's own transaction: a fruit kept is a fruit queued.
         QSqlQuery query(Connection());
@@ -190,6 +193,9 @@ bool THistoryDatabase::Write(const THistoryEntry& AEntry, bool AQueueForServer)
             return Fail(what, SqlErrorText(query.lastError()));
         return true;
     });
+    if (!written)
+        FStatements.reset(); // prepared anew at the next try
+    return written;
 }
 
 bool THistoryDatabase::SetDeleted(const QUuid& ASeriesId, const std::optional<QDateTime>& ADeletedAt)

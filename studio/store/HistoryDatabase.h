@@ -13,6 +13,8 @@
 
 namespace qlx::studio {
 
+class THistoryWriteStatements;
+
 class THistoryDatabase {
 public:
     // ABusyTimeoutMs: how long a statement waits for another connection's lock.
@@ -58,6 +60,7 @@ private:
 
     QString FFileName;
     QString FConnectionName;
+    std::unique_ptr<THistoryWriteStatements> FStatements; // made with the first write
     int FBusyTimeoutMs;
     const THistoryMigrations& FMigrations;
     bool FOpen = false;

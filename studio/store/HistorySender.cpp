@@ -4,6 +4,7 @@
 #include "studio/store/HistoryOutbox.h"
 #include "studio/store/HistoryQueries.h"
 
+#include <QSqlQuery>
 #include <QTimer>
 
 namespace qlx::studio {
@@ -70,7 +71,12 @@ bool THistorySender::EnsureLocal()
     if (FLocal && FLocal->IsWritable())
         return true;
     FLocal = std::make_unique<THistoryDatabase>(FLocalFileName, LocalBusyTimeoutMs, FLocalForms);
-    return FLocal->Open() && FLocal->IsWritable();
+    if (!FLocal->Open() || !FLocal->IsWritable())
+        return false;
+    // Taking fruits off the queue needs no sync of its own: a removal lost
+    // to a power cut sends them again, and the server keeps them once.
+    QSqlQuery(FLocal->Connection()).exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    return true;
 }
 
 bool THistorySender::EnsureServer()
@@ -137,13 +143,14 @@ void THistorySender::SendBatch()
         FServerDatabase.reset();
         return Wait(fault, problem);
     }
+    // The server holds them from its commit on.
+    emit Sent(ids);
     // Should this fail, the fruits are sent again later and kept once.
     if (const std::optional<QString> reason = RemoveFromOutbox(FLocal->Connection(), ids)) {
         FLocal.reset();
         return Wait(THistoryServerFault::Failed,
                     QStringLiteral("Cannot take the sent fruits off the queue of the history: %1").arg(*reason));
     }
-    emit Sent(ids);
     int waiting = 0;
     try {
         waiting = OutboxCount(FLocal->Connection());

@@ -109,6 +109,7 @@ void THistoryServerDatabase::Close()
     FOpen = false;
     FWritable = false;
     FMayDelete = false;
+    FStatements.reset();
     if (!QSqlDatabase::contains(FConnectionName))
         return;
     {
@@ -280,16 +281,15 @@ bool THistoryServerDatabase::Write(const std::vector<THistoryEntry>& AEntries)
     if (!IsWritable())
         return FOpen ? false : Fail(FFault == THistoryServerFault::None ? THistoryServerFault::Failed : FFault,
                                     FError.isEmpty() ? QStringLiteral("The history server is not connected.") : FError);
-    const std::optional<QString> reason = InSqlTransaction(Connection(), [&]() -> std::optional<QString> {
-        for (const THistoryEntry& entry : AEntries) {
-            bool kept = false;
-            if (std::optional<QString> failed = WriteHistoryEntry(Connection(), entry, kept))
-                return failed;
-        }
-        return std::nullopt;
+    if (!FStatements)
+        FStatements = std::make_unique<THistoryWriteStatements>(Connection());
+    const std::optional<QString> reason = InSqlTransaction(Connection(), [&] {
+        std::vector<bool> kept;
+        return FStatements->Write(AEntries, kept);
     });
     if (!reason)
         return true;
+    FStatements.reset(); // prepared anew at the next try
     const QString text = QStringLiteral("The history server %1 did not take the fruits: %2").arg(FServer.Address(), *reason);
     return Fail(reason->contains(QLatin1String("permission denied")) ? THistoryServerFault::ReadOnly
                                                                      : THistoryServerFault::Failed,

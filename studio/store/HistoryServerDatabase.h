@@ -9,6 +9,7 @@
 #include "studio/store/HistoryServerSettings.h"
 
 #include <QSqlDatabase>
+#include <memory>
 #include <vector>
 
 namespace qlx::studio {
@@ -36,6 +37,8 @@ THistoryServerFault ClassifyConnectionFailure(const QString& ALibpqText);
 // TLS mode, CA file, time-outs. Empty with AProblem set when the settings
 // cannot be given to libpq.
 QString HistoryServerConnectOptions(const THistoryServerSettings& AServer, int AConnectTimeoutS, QString& AProblem);
+
+class THistoryWriteStatements;
 
 class THistoryServerDatabase {
 public:
@@ -79,6 +82,7 @@ private:
     int FConnectTimeoutS;
     const THistoryMigrations& FMigrations;
     QString FConnectionName;
+    std::unique_ptr<THistoryWriteStatements> FStatements; // made with the first write
     bool FOpen = false;
     bool FWritable = false;
     bool FMayDelete = false;
