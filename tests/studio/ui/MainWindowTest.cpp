@@ -22,9 +22,6 @@
 namespace qlx::studio::test {
 namespace {
 
-using ui::CategoryPanel;
-using ui::QLXStudioMainWindow;
-
 // The window made of the fixture's fakes; the fixture's own form is not used.
 class MainWindowTest : public MainFormTest {
 protected:
@@ -35,6 +32,7 @@ protected:
         auto qlxObject = std::make_unique<LoggedFakeQLX>(log);
         windowQlx = qlxObject.get();
         windowQlx->setBit(FakeQLX::LinkOpen, true);
+        dialogs.instrument = windowQlx;
         auto watcherObject = std::make_unique<FakeWatcher>(log);
         const TKnownFolders folders{folder.path() + "/appdata", folder.path() + "/shared", folder.path() + "/user"};
         window = std::make_unique<QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
@@ -167,12 +165,12 @@ TEST_F(MainWindowTest, CaptionBarsCollapseAndExpandPanels)
 // of entries with every drawing.
 TEST_F(MainWindowTest, TheSummaryLegendShowsWhileItIsReadable)
 {
-    ui::SummaryChartView& summary = window->summaryChart();
+    SummaryChartView& summary = window->summaryChart();
     const struct {
         int lines;
         bool legend;
-    } cases[] = {{1, true}, {ui::SummaryChartView::MaxLegendLines, true}, {ui::SummaryChartView::MaxLegendLines + 1, false},
-                 {ui::SummaryChartView::MaxLegendLines, true}};
+    } cases[] = {{1, true}, {SummaryChartView::MaxLegendLines, true}, {SummaryChartView::MaxLegendLines + 1, false},
+                 {SummaryChartView::MaxLegendLines, true}};
     for (const auto& c : cases) {
         while (summary.LineCount() < c.lines)
             summary.AddLine(summary.LineCount() + 1, QStringLiteral("#%1").arg(summary.LineCount() + 1));
