@@ -19,11 +19,11 @@ QStringList SplitParameterLines(const QString& AText);
 QString LumoraParameterValue(const QStringList& AParameters, const QString& AKey);
 
 // What the workbench uses of Lumora's answer; a value Lumora did not send is
-// empty.
+// empty (and may be left out where one is made).
 struct TLumoraParameters {
-    QString ConfigurationName; // the configuration selected in Lumora
-    QString DeliveryCode;      // names the series' log folder when split by delivery code
-    QString TimeCode;          // names the folder within it
+    QString ConfigurationName = {}; // the configuration selected in Lumora
+    QString DeliveryCode = {};      // names the series' log folder when split by delivery code
+    QString TimeCode = {};          // names the folder within it
 
     bool operator==(const TLumoraParameters&) const = default;
 };

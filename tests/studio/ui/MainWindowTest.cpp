@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
 #include <QMenu>
@@ -224,10 +225,17 @@ TEST_F(MainWindowTest, ChartAndLegendClicksSelectAMeasurement)
 TEST_F(MainWindowTest, AFailureInAHandlerIsShownAndTheWindowGoesOn)
 {
     dialogs.duringMeasurement = [] { throw std::runtime_error("The probe is stuck."); };
+    bool drawnUnderTheBox = false;
+    messages.onPresent([&](const UserMessage&) {
+        drawnUnderTheBox = child<QPushButton>("BitBtnOneMeasurement")->isEnabled()
+            && QGuiApplication::overrideCursor() == nullptr;
+    });
     QTest::mouseClick(child<QPushButton>("BitBtnOneMeasurement"), Qt::LeftButton);
+    messages.onPresent({}); // the hook's flag ends with this test; closing the window asks again
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.shown()[0].text, "The probe is stuck.");
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(drawnUnderTheBox) << "no lock and no wait cursor stay on screen under the error box";
     EXPECT_TRUE(child<QPushButton>("BitBtnOneMeasurement")->isEnabled());
 }
 
