@@ -42,6 +42,7 @@ protected:
             prepare(*s, *h);
         qlx = std::make_unique<driver::TQLX32>(configPath(), &graph,
                                                driver::Transports{std::move(s), std::move(h)});
+        qlx->Start();
     }
 
     // The replies of a settings read of a 7.21 instrument, from "?E" to the version.
