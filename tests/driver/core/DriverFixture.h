@@ -31,8 +31,15 @@ protected:
         ASSERT_TRUE(record.write(configPath()));
     }
 
-    // Builds the driver; `prepare` may adjust the fake links first.
+    // Builds and starts the driver; `prepare` may adjust the fake links first.
     void start(const std::function<void(FakeSerialLink&, FakeHidLink&)>& prepare = {})
+    {
+        construct(prepare);
+        qlx->Start();
+    }
+
+    // Builds the driver without starting it.
+    void construct(const std::function<void(FakeSerialLink&, FakeHidLink&)>& prepare = {})
     {
         auto s = std::make_unique<FakeSerialLink>();
         auto h = std::make_unique<FakeHidLink>();
@@ -42,7 +49,6 @@ protected:
             prepare(*s, *h);
         qlx = std::make_unique<driver::TQLX32>(configPath(), &graph,
                                                driver::Transports{std::move(s), std::move(h)});
-        qlx->Start();
     }
 
     // The replies of a settings read of a 7.21 instrument, from "?E" to the version.

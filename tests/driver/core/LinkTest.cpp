@@ -38,6 +38,56 @@ TEST_F(LinkTest, OpensTheStoredPortAndLogsIn)
     EXPECT_EQ(qlx->Controls.TrayIcon.tip, "QLX interface installed, QLX responding and logged in");
 }
 
+// Constructing does nothing the user or the instrument could notice; Start
+// opens the link, once however often it is called.
+TEST_F(LinkTest, OnlyStartOpensTheLinkAndOnlyOnce)
+{
+    struct Case {
+        const char* name;
+        std::int32_t recordVersion; // 0: no record
+        bool usb;
+        QStringList opened;
+        QByteArrayList serialSent;
+        QByteArrayList usbSent;
+        QStringList captions;
+    };
+    const Case cases[] = {
+        {"stored serial port", 3, false, {"ttyS0"}, {"o 70836u"}, {}, {}},
+        {"instrument on USB", 3, true, {}, {}, {"070836u" + QByteArray(15, ' ')}, {}},
+        {"record of another version", 2, false, {}, {}, {}, {"Invalid configuration"}},
+        {"no record", 0, false, {}, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(configPath());
+        if (c.recordVersion != 0)
+            writeConfig("ttyS0", c.recordVersion);
+        messages->clear();
+        construct([&c](FakeSerialLink&, FakeHidLink& h) { h.present = c.usb; });
+        EXPECT_TRUE(serial->opened.isEmpty());
+        EXPECT_TRUE(serial->written.isEmpty());
+        EXPECT_EQ(hid->found, 0);
+        EXPECT_EQ(messages->count(), 0);
+        EXPECT_FALSE(qlx->Timer1.enabled());
+        EXPECT_FALSE(qlx->Timer2.enabled());
+        EXPECT_FALSE(qlx->Controls.TrayIcon.added);
+        EXPECT_EQ(qlx->StatusWord(), 0);
+
+        for (int call = 1; call <= 2; ++call) {
+            SCOPED_TRACE(call);
+            qlx->Start();
+            QStringList captions;
+            for (const auto& shown : messages->shown())
+                captions.append(shown.caption);
+            EXPECT_EQ(serial->opened, c.opened);
+            EXPECT_EQ(serial->written, c.serialSent);
+            EXPECT_EQ(hid->sent, c.usbSent);
+            EXPECT_EQ(hid->found, c.usb ? 1 : 0);
+            EXPECT_EQ(captions, c.captions);
+        }
+    }
+}
+
 TEST_F(LinkTest, AStoredPortThatIsNotThereIsForgottenWithAMessage)
 {
     writeConfig("COM3");
