@@ -27,10 +27,7 @@ QString NewConfigurationFileProblem(const TQLXMeasurementConfiguration& AConfigu
     });
     if (!keepsACharacter)
         return QStringLiteral("The name \"%1\" gives no file name of its own.").arg(name);
-    QString folder = AFolder;
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    const QString path = folder + ConfigurationFileName(name);
+    const QString path = AConfiguration.FileNameIn(AFolder);
     if (QFileInfo::exists(path))
         return QStringLiteral("The file \"%1\" already holds another configuration.").arg(path);
     return {};
@@ -44,7 +41,6 @@ void TQLXStudioMainForm::LoadConfigurationList()
     FQLXMeasurementConfigurations->LoadFromDirectory(FQLXStudioSettings->DataDirectory());
     ListBoxConfigurations.Items = FQLXMeasurementConfigurations->Names();
     ListBoxConfigurations.ItemIndex = -1;
-    emit Changed();
 }
 
 void TQLXStudioMainForm::SelectLastActiveConfiguration()
@@ -77,7 +73,6 @@ void TQLXStudioMainForm::ActivateConfiguration(const QString& AName)
     FCurrentQLXMeasurementConfiguration = FQLXMeasurementConfigurations->Find(AName);
     CategoryPnlConfiguration.Caption = QStringLiteral("CONFIGURATION | ") + AName;
     ShowEvaluationDetails();
-    emit Changed();
 }
 
 void TQLXStudioMainForm::ListBoxConfigurationsClick(int AItemIndex)
@@ -126,13 +121,11 @@ void TQLXStudioMainForm::CreateConfiguration(bool ACopy)
 void TQLXStudioMainForm::BitBtnNewConfigurationClick()
 {
     CreateConfiguration(false);
-    emit Changed();
 }
 
 void TQLXStudioMainForm::BitBtnCopyConfigurationClick()
 {
     CreateConfiguration(true);
-    emit Changed();
 }
 
 void TQLXStudioMainForm::BitBtnEditConfigurationClick()
@@ -144,7 +137,6 @@ void TQLXStudioMainForm::BitBtnEditConfigurationClick()
         ShowEvaluationDetails();
         SaveCurrentConfiguration();
     }
-    emit Changed();
 }
 
 void TQLXStudioMainForm::SaveCurrentConfiguration()
@@ -175,7 +167,6 @@ void TQLXStudioMainForm::BitBtnDeleteConfigurationClick()
     FQLXStudioSettings->SetLastActiveQLXMeasurementConfigurationName(QString());
     LoadConfigurationList();
     SelectLastActiveConfiguration();
-    emit Changed();
 }
 
 } // namespace qlx::studio

@@ -9,6 +9,7 @@
 #include "studio/app/MainFormExchange.h"
 #include "studio/app/MainFormLogging.h"
 #include "studio/app/MainFormThreads.h"
+#include "studio/app/UMeasurementExecutionForm.h"
 #include "studio/app/UQLXStudioSettings.h"
 #include "studio/binding/IQLX.h"
 #include "studio/model/UQLXMeasurement.h"
@@ -20,9 +21,14 @@ namespace qlx::studio {
 
 bool TQLXStudioMainForm::RunMeasurement()
 {
+    // One execution dialog for one fruit; the window shows the locks (and the
+    // fruit before) while it is open.
+    TMeasurementExecutionForm execution(*FQLX);
     TDataPoints dataPoints;
-    if (!FDialogs.ExecuteMeasurement(dataPoints,
-                                     FCurrentQLXMeasurementConfiguration->MeasurementEvaluation().DisplacementResolution()))
+    DrawNow();
+    if (!execution.ExecuteMeasurement(dataPoints,
+                                      FCurrentQLXMeasurementConfiguration->MeasurementEvaluation().DisplacementResolution(),
+                                      [this, &execution] { FDialogs.ShowMeasurementExecution(execution); }))
         return false;
     AppendMeasurement(std::move(dataPoints));
     return true;
@@ -60,7 +66,6 @@ void TQLXStudioMainForm::AppendMeasurement(TDataPoints ADataPoints)
     if (FQLXStudioSettings->LogExperiments())
         FLogging.LogExperiment(FQLXMeasurementSeries, *FCurrentQLXMeasurementConfiguration, *FQLXStudioSettings,
                                FCurrentLumoraParameters, FCurrentLoggingDirectory);
-    emit Changed();
     if (evaluationFailure)
         std::rethrow_exception(evaluationFailure);
 }
@@ -76,12 +81,10 @@ void TQLXStudioMainForm::BitBtnOneMeasurementClick()
     FQLXWatcherThread->SuspendWork();
     BeginMeasurementLock();
     Cursor = TCursor::HourGlass;
-    emit Changed();
     const auto unlock = qScopeGuard([this] {
         Cursor = TCursor::Default;
         EndMeasurementLock();
         FQLXWatcherThread->ResumeWork();
-        emit Changed();
     });
     RunMeasurement();
 }
@@ -113,7 +116,6 @@ void TQLXStudioMainForm::BitBtnAllMeasurementsClick()
 {
     if (FAllMeasurementsState == msRunning) {
         SetAllMeasurementsPaused(); // the loop ends after its current measurement
-        emit Changed();
         return;
     }
     if (!FCurrentQLXMeasurementConfiguration || RefusedForStoredSeries())
@@ -140,14 +142,12 @@ void TQLXStudioMainForm::BitBtnAllMeasurementsClick()
     BeginMeasurementLock();
     SetAllMeasurementsRunning();
     Cursor = TCursor::HourGlass;
-    emit Changed();
     const auto unlock = qScopeGuard([&] {
         Cursor = TCursor::Default;
         if (remaining == 0)
             SetAllMeasurementsNotRunning();
         EndMeasurementLock();
         FQLXWatcherThread->ResumeWork();
-        emit Changed();
     });
     try {
         RunAllMeasurementsLoop(remaining, useLumora);
@@ -177,9 +177,7 @@ void TQLXStudioMainForm::RunAllMeasurementsLoop(int& ARemaining, bool AUseLumora
             return;
         }
         --ARemaining;
-        if (AUseLumora && IsLumoraAlive()
-            && !FExchange.TransmitMeasurement(FLumoraMessagingWindowHandle, SelectedMeasurement(),
-                                              *FCurrentQLXMeasurementConfiguration)) {
+        if (AUseLumora && IsLumoraAlive() && !TransmitSelectedMeasurement()) {
             ShowMessage(QStringLiteral("Transmitting data to Lumora failed!\r\n\r\nPlease ensure measurement dialog "
                                        "is opened in Lumora and send measurement result manually again BEFORE "
                                        "continuing."),
@@ -190,13 +188,19 @@ void TQLXStudioMainForm::RunAllMeasurementsLoop(int& ARemaining, bool AUseLumora
     } while (ARemaining > 0 && FAllMeasurementsState != msPaused);
 }
 
+bool TQLXStudioMainForm::TransmitSelectedMeasurement()
+{
+    DrawNow(); // the fruit handed over is shown while Lumora takes it
+    return FExchange.TransmitMeasurement(FLumoraMessagingWindowHandle, SelectedMeasurement(),
+                                         *FCurrentQLXMeasurementConfiguration);
+}
+
 void TQLXStudioMainForm::BitBtnTransmitToLumoraClick()
 {
     // A stored series is not handed to Lumora again.
     if (FQLXMeasurementSeries.empty() || !FCurrentQLXMeasurementConfiguration || !FStoredSeriesSource.isEmpty())
         return;
-    if (!FExchange.TransmitMeasurement(FLumoraMessagingWindowHandle, SelectedMeasurement(),
-                                       *FCurrentQLXMeasurementConfiguration))
+    if (!TransmitSelectedMeasurement())
         ShowMessage(QStringLiteral("Transmitting data to Lumora failed!\r\n\r\nPlease ensure measurement dialog is "
                                    "opened in Lumora."),
                     MessageIcon::Error, MessageButtons::OK);
@@ -233,9 +237,7 @@ void TQLXStudioMainForm::ClearSeries()
     BitBtnClearMeasurements.Enabled = false;
     BitBtnTransmitToLumora.Enabled = false;
     if (FAllMeasurementsState == msPaused) {
-        BitBtnAllMeasurements.Caption = QStringLiteral("ALL");
-        BitBtnAllMeasurements.Hint = QStringLiteral("Do measurements of all fruits");
-        FAllMeasurementsState = msNotRunning;
+        SetAllMeasurementsNotRunning();
         if (FQLX->Connected())
             RestoreDeviceButtons();
     }
@@ -245,7 +247,6 @@ void TQLXStudioMainForm::ClearSeries()
     FStoredSeriesFolder.clear();
     BitBtnOpenSeries.Enabled = true;
     UpdateSeriesStatistics();
-    emit Changed();
 }
 
 } // namespace qlx::studio

@@ -15,7 +15,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 namespace {
 
 // A caption that does not fit a 65-pixel button wraps at its blank.
@@ -159,4 +159,4 @@ void QLXStudioMainWindow::applyCursor()
         QGuiApplication::restoreOverrideCursor();
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -4,7 +4,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 SummaryChartView::SummaryChartView(QWidget* AParent)
     : XYChartView(QStringLiteral("ChartSummary"), true, AParent)
@@ -75,4 +75,4 @@ QLegendMarker* SummaryChartView::legendMarker(int ATag) const
     return nullptr;
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -12,7 +12,7 @@
 
 class QLegendMarker;
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 class SummaryChartView final : public XYChartView, public ISummaryChart {
     Q_OBJECT
@@ -45,4 +45,4 @@ private:
     bool FShownBeforeHold = false;
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -3,7 +3,7 @@
 #include <QLineSeries>
 #include <QValueAxis>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 XYChartView::XYChartView(const QString& AObjectName, bool AAxesOnlyGrow, QWidget* AParent)
     : QChartView(AParent)
@@ -89,4 +89,4 @@ void XYChartView::fitAxes()
     FAxisY->applyNiceNumbers();
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -11,7 +11,7 @@
 
 class QValueAxis;
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 class XYChartView : public QChartView {
     Q_OBJECT
@@ -39,4 +39,4 @@ private:
     bool FAxesOnlyGrow;
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

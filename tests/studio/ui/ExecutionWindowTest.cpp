@@ -1,6 +1,6 @@
 // The execution dialog's window renders its logic and forwards to it.
-#include "studio/ui/MeasurementExecution.h"
 #include "studio/ui/MeasurementExecutionWindow.h"
+#include "studio/ui/QtMainFormDialogs.h"
 #include "tests/studio/support/FakeQLX.h"
 
 #include <QApplication>
@@ -29,8 +29,16 @@ protected:
         });
     }
 
+    // One measurement as the main window runs it: the form's logic, shown
+    // modally by the window's dialogs.
+    bool execute(TDisplacementResolution resolution, TDataPoints& points)
+    {
+        TMeasurementExecutionForm form(qlx);
+        return form.ExecuteMeasurement(points, resolution, [&] { dialogs.ShowMeasurementExecution(form); });
+    }
+
     FakeQLX qlx;
-    TMeasurementExecution execution{nullptr};
+    QtMainFormDialogs dialogs;
 };
 
 TEST_F(ExecutionWindowTest, LooksAsTheWorkbenchShowsIt)
@@ -99,7 +107,7 @@ TEST_F(ExecutionWindowTest, AbortEndsTheModalDialog)
         QTest::mouseClick(window.BitBtnAbort(), Qt::LeftButton);
     });
     TDataPoints points{{1.0f, 1.0f}};
-    EXPECT_FALSE(execution.ExecuteMeasurement(100, 500, qlx, dr01, points));
+    EXPECT_FALSE(execute(dr01, points));
     EXPECT_TRUE(points.empty());
     EXPECT_EQ(qlx.calls("DoFirmnessReading"), 1);
     EXPECT_EQ(qlx.calls("Cancel"), 1);
@@ -110,7 +118,7 @@ TEST_F(ExecutionWindowTest, AReadingEndsTheModalDialogAtTheNextTick)
     qlx.curve = {{0.0f, 0.1f}, {0.5f, 1.2f}};
     WhileShown([this](MeasurementExecutionWindow&) { qlx.setBit(FakeQLX::FirmnessReady, true); });
     TDataPoints points;
-    EXPECT_TRUE(execution.ExecuteMeasurement(100, 500, qlx, dr05, points));
+    EXPECT_TRUE(execute(dr05, points));
     EXPECT_EQ(points.size(), 2u);
     EXPECT_EQ(qlx.lastResolution, dr05);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

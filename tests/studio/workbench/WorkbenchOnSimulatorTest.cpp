@@ -18,7 +18,7 @@ namespace {
 
 const char* const GoOnWithoutLumora = "Lumora is currently not running! Do you want to go on without Lumora?";
 
-QString statusText(ui::QLXStudioMainWindow& window)
+QString statusText(QLXStudioMainWindow& window)
 {
     return window.findChild<QLabel*>(QStringLiteral("StatusBar"))->text();
 }
