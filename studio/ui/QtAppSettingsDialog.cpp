@@ -15,7 +15,7 @@ void QtAppSettingsDialog::ShowModal(TQLXStudioSettings& AQLXStudioSettings, cons
     QtFolderPicker picker;
     DesktopFileManager fileManager;
     QtOpenFilesDialog caFileDialog;
-    ui::QtProgressDisplay progress;
+    QtProgressDisplay progress;
     THistoryServerProbe probe(progress);
     ui::QtPasswordPrompt password;
     TAppSettingsForm form(AQLXStudioSettings, AAppSettingsFolder, picker, fileManager, {caFileDialog, probe, password});
