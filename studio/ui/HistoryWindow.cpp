@@ -153,7 +153,16 @@ HistoryWindow::HistoryWindow(THistoryBrowser& ABrowser, QWidget* AParent)
     addButton(QStringLiteral("Restore"), [this] { FBrowser.RestoreSeries(currentRow()); });
     addButton(QStringLiteral("Close"), [this] { close(); });
 
+    // Says, above all, that the rows are not the whole lab's (the server away).
+    FNotice = new QLabel(this);
+    FNotice->setObjectName(QStringLiteral("HistoryNotice"));
+    FNotice->setWordWrap(true);
+    FNotice->setStyleSheet(QStringLiteral("QLabel { background: #fff3c4; color: #5c4400; border: 1px solid #e0b400;"
+                                          " padding: 6px; font-weight: bold; }"));
+    FNotice->hide();
+
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FNotice);
     layout->addLayout(filters);
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
@@ -260,6 +269,8 @@ void HistoryWindow::render()
     if (!FBrowser.ReadOnlyText.isEmpty())
         status += QStringLiteral(" — ") + FBrowser.ReadOnlyText;
     FStatus->setText(status);
+    FNotice->setText(FBrowser.NoticeText);
+    FNotice->setVisible(!FBrowser.NoticeText.isEmpty());
     FRendering = false;
     updateButtons();
 }

@@ -40,6 +40,7 @@ public:
     QCheckBox* deletedFilter() const { return FDeleted; }
     QLabel* statusLabel() const { return FStatus; }
     QLabel* pointerLabel() const { return FPointer; }
+    QLabel* noticeBanner() const { return FNotice; }
     QPushButton* button(const QString& AText) const;
 
 private:
@@ -66,6 +67,7 @@ private:
     HistoryTrendChart* FTrend;
     QLabel* FPointer;
     QLabel* FStatus;
+    QLabel* FNotice;
     QList<QPushButton*> FButtons;
     bool FRendering = false;
 };

@@ -53,7 +53,7 @@ void click(const QWidget& window, const char* name)
 
 class AppSettingsWindowTest : public SettingsFixture {
 protected:
-    TAppSettingsForm form{settings, QStringLiteral("/machine/config/Brenlow/QLXStudio/"), picker, fileManager};
+    TAppSettingsForm form{settings, QStringLiteral("/machine/config/Brenlow/QLXStudio/"), picker, fileManager, historyPage.parts()};
     AppSettingsDialog dialog{form};
     const QString longFolder = QStringLiteral("/srv/laboratory/fruit-quality/firmness/2024/orchard-north/apples");
 };
