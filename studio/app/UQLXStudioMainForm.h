@@ -44,6 +44,7 @@ class TClassRegister;
 class TQLXMeasurement;
 class TQLXMeasurementConfiguration;
 class TQLXMeasurementConfigurations;
+class TQLXMeasurementEvaluationConfiguration;
 class TQLXStudioSettings;
 
 // What the main window is made with. The driver binding and the watcher are
@@ -141,6 +142,9 @@ public:
     void SelectLastActiveConfiguration();
     void ActivateConfiguration(const QString& AName);
     void CreateConfiguration(bool ACopy);
+    // A new configuration's file in the data directory; false after telling
+    // the user why it cannot be written.
+    bool WriteNewConfiguration(const TQLXMeasurementEvaluationConfiguration& AEvaluation);
     void SaveCurrentConfiguration();
     bool RunMeasurement();
     bool IsLumoraAlive() const;

@@ -112,7 +112,9 @@ QWidget* MeasurementEvaluationConfigurationDialog::buildSettings()
     texts->setSpacing(2);
     EdtConfigurationName = new QLineEdit;
     EdtConfigurationName->setObjectName(QStringLiteral("EdtConfigurationName"));
-    connect(EdtConfigurationName, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Whatever changed the text: the keyboard, or a screen reader or
+    // automation through the accessibility interface (which sets it whole).
+    connect(EdtConfigurationName, &QLineEdit::textChanged, this, [this](const QString& text) {
         FForm.EdtConfigurationName.Text = text;
         forward([this] { FForm.EdtConfigurationNameChange(); });
     });
@@ -289,8 +291,10 @@ void MeasurementEvaluationConfigurationDialog::forward(const std::function<void(
 void MeasurementEvaluationConfigurationDialog::refresh()
 {
     setWindowTitle(FForm.Caption());
-    if (EdtConfigurationName->text() != FForm.EdtConfigurationName.Text)
+    if (EdtConfigurationName->text() != FForm.EdtConfigurationName.Text) {
+        const QSignalBlocker blocker(EdtConfigurationName);
         EdtConfigurationName->setText(FForm.EdtConfigurationName.Text);
+    }
     EdtConfigurationName->setEnabled(FForm.EdtConfigurationName.Enabled);
     const QString comment = FForm.MemoComment.Lines.join(u'\n');
     if (MemoComment->toPlainText() != comment) {

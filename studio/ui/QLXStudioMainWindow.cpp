@@ -5,6 +5,7 @@
 #include "common/MessageSeam.h"
 #include "studio/app/ApplicationExceptionDisplay.h"
 #include "studio/ui/CategoryPanel.h"
+#include "studio/ui/FocusExit.h"
 #include "studio/ui/MeasurementChartView.h"
 #include "studio/ui/SummaryChartView.h"
 
@@ -118,6 +119,9 @@ QLXStudioMainWindow::~QLXStudioMainWindow()
 {
     if (FWaitCursor)
         QGuiApplication::restoreOverrideCursor();
+    // The field loses the focus while the window is taken apart; by then
+    // nothing may reach the form.
+    delete FFruitsToMeasureExit;
     disconnect(FForm.get(), nullptr, this, nullptr);
     FForm.reset(); // before the charts it draws into
 }
@@ -176,12 +180,15 @@ QWidget* QLXStudioMainWindow::buildDeviceControl()
     FEdtFruitsToMeasure->setFixedWidth(64);
     FEdtFruitsToMeasure->setToolTipDuration(30000);
     FLblFruitsToMeasure->setBuddy(FEdtFruitsToMeasure);
-    connect(FEdtFruitsToMeasure, &QLineEdit::textEdited, this, [this](const QString& text) {
-        bool ok = false;
-        const int value = text.toInt(&ok);
-        FForm->EdtFruitsToMeasure.Value = ok ? std::optional<int>(value) : std::nullopt;
+    // Whatever changed the text: the keyboard, a paste, or a screen reader or
+    // automation through the accessibility interface (which sets it whole).
+    connect(FEdtFruitsToMeasure, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!FRendering)
+            takeFruitsToMeasure(text);
     });
-    connect(FEdtFruitsToMeasure, &QLineEdit::editingFinished, this,
+    // Leaving the field for another control of the window, or Enter in it.
+    FFruitsToMeasureExit = new FocusExit(FEdtFruitsToMeasure, [this] { run([this] { FForm->EdtFruitsToMeasureExit(); }); });
+    connect(FEdtFruitsToMeasure, &QLineEdit::returnPressed, this,
             [this] { run([this] { FForm->EdtFruitsToMeasureExit(); }); });
     layout->addWidget(FLblFruitsToMeasure);
     layout->addWidget(FEdtFruitsToMeasure);

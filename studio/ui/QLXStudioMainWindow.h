@@ -68,6 +68,11 @@ private:
     void renderEvaluationDetails();
     void renderSeriesStatistics();
     void applyCursor();
+    // The fruits field's text, whatever set it: digits become the form's
+    // number; any other text is refused and the number shown again. Set
+    // while the field is not being edited, it is a finished edit.
+    void takeFruitsToMeasure(const QString& AText);
+    void renderFruitsToMeasure();
 
     MeasurementChartView* FChartMeasurement;
     SummaryChartView* FChartSummary;
@@ -80,6 +85,7 @@ private:
     CategoryPanel* FCategoryPnlSummary = nullptr;
     QLabel* FLblFruitsToMeasure = nullptr;
     QLineEdit* FEdtFruitsToMeasure = nullptr;
+    QObject* FFruitsToMeasureExit = nullptr;
     QListWidget* FListBoxConfigurations = nullptr;
     QTextEdit* FRichEdtMeasurementParameters = nullptr;
     QToolButton* FUpDownPrevious = nullptr;

@@ -5,6 +5,8 @@
 #include "studio/ui/SummaryChartView.h"
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <utility>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +28,17 @@ QString ButtonText(const QString& ACaption, const QFontMetrics& AMetrics)
     QString wrapped = ACaption;
     wrapped[wrapped.indexOf(u' ')] = u'\n';
     return wrapped;
+}
+
+// The fruits field's text as the form keeps it: no number for an empty
+// field. False for a text that is not up to AMaxLength digits 0-9 (the
+// keyboard cannot type it, the accessibility interface can).
+bool ReadFruitsToMeasure(const QString& AText, int AMaxLength, std::optional<int>& AValue)
+{
+    if (AText.size() > AMaxLength || !std::all_of(AText.begin(), AText.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    AValue = AText.isEmpty() ? std::nullopt : std::optional<int>(AText.toInt());
+    return true;
 }
 
 void SetToolTip(QWidget* AWidget, const QString& AHint)
@@ -73,9 +86,7 @@ void QLXStudioMainWindow::render()
     FEdtFruitsToMeasure->setMaxLength(form.EdtFruitsToMeasure.MaxLength);
     FEdtFruitsToMeasure->setAccessibleName(form.LblFruitsToMeasure);
     SetToolTip(FEdtFruitsToMeasure, form.EdtFruitsToMeasure.Hint);
-    const QString fruits = form.EdtFruitsToMeasure.Value ? QString::number(*form.EdtFruitsToMeasure.Value) : QString();
-    if (FEdtFruitsToMeasure->text() != fruits && !FEdtFruitsToMeasure->hasFocus())
-        FEdtFruitsToMeasure->setText(fruits);
+    renderFruitsToMeasure();
 
     QStringList listed;
     for (int row = 0; row < FListBoxConfigurations->count(); ++row)
@@ -109,6 +120,30 @@ void QLXStudioMainWindow::render()
             target->setFocus();
     }
     FRendering = false;
+}
+
+void QLXStudioMainWindow::renderFruitsToMeasure()
+{
+    // Only when the number differs: "007" being typed stays as it is.
+    const std::optional<int>& value = FForm->EdtFruitsToMeasure.Value;
+    std::optional<int> shown;
+    if (!ReadFruitsToMeasure(FEdtFruitsToMeasure->text(), FForm->EdtFruitsToMeasure.MaxLength, shown) || shown != value) {
+        const bool rendering = std::exchange(FRendering, true);
+        FEdtFruitsToMeasure->setText(value ? QString::number(*value) : QString());
+        FRendering = rendering;
+    }
+}
+
+void QLXStudioMainWindow::takeFruitsToMeasure(const QString& AText)
+{
+    std::optional<int> value;
+    if (!ReadFruitsToMeasure(AText, FForm->EdtFruitsToMeasure.MaxLength, value)) {
+        renderFruitsToMeasure();
+        return;
+    }
+    FForm->EdtFruitsToMeasure.Value = value;
+    if (!FEdtFruitsToMeasure->hasFocus())
+        run([this] { FForm->EdtFruitsToMeasureExit(); });
 }
 
 void QLXStudioMainWindow::renderEvaluationDetails()
