@@ -148,6 +148,9 @@ public:
     void SaveCurrentConfiguration();
     bool RunMeasurement();
     bool IsLumoraAlive() const;
+    // Hands the selected measurement to Lumora and notes the outcome in the
+    // status bar ("Fruit 5 sent to Lumora").
+    bool TransmitSelectedMeasurement();
     void SetAllMeasurementsNotRunning();
     void SetAllMeasurementsRunning();
     void SetAllMeasurementsPaused();

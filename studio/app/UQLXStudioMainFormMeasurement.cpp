@@ -4,6 +4,7 @@
 
 #include "common/MessageSeam.h"
 #include "studio/app/EvaluationCopy.h"
+#include "studio/app/ExistingFolder.h"
 #include "studio/app/MainFormCharts.h"
 #include "studio/app/MainFormDialogs.h"
 #include "studio/app/MainFormExchange.h"
@@ -177,9 +178,7 @@ void TQLXStudioMainForm::RunAllMeasurementsLoop(int& ARemaining, bool AUseLumora
             return;
         }
         --ARemaining;
-        if (AUseLumora && IsLumoraAlive()
-            && !FExchange.TransmitMeasurement(FLumoraMessagingWindowHandle, SelectedMeasurement(),
-                                              *FCurrentQLXMeasurementConfiguration)) {
+        if (AUseLumora && IsLumoraAlive() && !TransmitSelectedMeasurement()) {
             ShowMessage(QStringLiteral("Transmitting data to Lumora failed!\r\n\r\nPlease ensure measurement dialog "
                                        "is opened in Lumora and send measurement result manually again BEFORE "
                                        "continuing."),
@@ -190,13 +189,25 @@ void TQLXStudioMainForm::RunAllMeasurementsLoop(int& ARemaining, bool AUseLumora
     } while (ARemaining > 0 && FAllMeasurementsState != msPaused);
 }
 
+bool TQLXStudioMainForm::TransmitSelectedMeasurement()
+{
+    // The status bar confirms every transfer, so a click that went astray
+    // or a fruit sent twice does not pass unnoticed.
+    const int fruit = UpDownMeasurementSelection.Position;
+    const bool sent = FExchange.TransmitMeasurement(FLumoraMessagingWindowHandle, SelectedMeasurement(),
+                                                    *FCurrentQLXMeasurementConfiguration);
+    StatusBar.Note = (sent ? QStringLiteral("Fruit %1 sent to Lumora") : QStringLiteral("Fruit %1 not sent to Lumora"))
+                         .arg(fruit);
+    emit Changed();
+    return sent;
+}
+
 void TQLXStudioMainForm::BitBtnTransmitToLumoraClick()
 {
     // A stored series is not handed to Lumora again.
     if (FQLXMeasurementSeries.empty() || !FCurrentQLXMeasurementConfiguration || !FStoredSeriesSource.isEmpty())
         return;
-    if (!FExchange.TransmitMeasurement(FLumoraMessagingWindowHandle, SelectedMeasurement(),
-                                       *FCurrentQLXMeasurementConfiguration))
+    if (!TransmitSelectedMeasurement())
         ShowMessage(QStringLiteral("Transmitting data to Lumora failed!\r\n\r\nPlease ensure measurement dialog is "
                                    "opened in Lumora."),
                     MessageIcon::Error, MessageButtons::OK);
@@ -204,7 +215,9 @@ void TQLXStudioMainForm::BitBtnTransmitToLumoraClick()
 
 void TQLXStudioMainForm::BitBtnExportSummaryDataClick()
 {
-    FLogging.ExportSummaryData(FQLXMeasurementSeries, FCurrentLoggingDirectory);
+    // Beside the series' logs; without them in the data directory.
+    FLogging.ExportSummaryData(FQLXMeasurementSeries,
+                               DialogStartFolder(FCurrentLoggingDirectory, FQLXStudioSettings->DataDirectory()));
 }
 
 void TQLXStudioMainForm::BitBtnClearMeasurementsClick()

@@ -3,6 +3,7 @@
 #include "studio/app/UMeasurementEvaluationConfigurationForm.h"
 #include "studio/ui/DialogBands.h"
 #include "studio/ui/FocusExit.h"
+#include "studio/ui/FocusedButtonKeys.h"
 #include "studio/ui/SwitchButton.h"
 
 #include <QButtonGroup>
@@ -88,6 +89,7 @@ MeasurementEvaluationConfigurationDialog::MeasurementEvaluationConfigurationDial
     layout->addLayout(body, 1);
     layout->addWidget(buildButtons());
     setFixedSize(ClientWidth, ClientHeight);
+    ui::FocusedButtonKeys::Install(this);
 
     connect(&FForm, &TMeasurementEvaluationConfigurationForm::ConfigurationNameRefused, this,
             &MeasurementEvaluationConfigurationDialog::selectRefusedName);

@@ -1,6 +1,7 @@
 #include "studio/ui/MeasurementExecutionWindow.h"
 
 #include "studio/app/ApplicationExceptionDisplay.h"
+#include "studio/ui/FocusedButtonKeys.h"
 #include "studio/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -11,6 +12,9 @@
 #include <QVBoxLayout>
 
 namespace qlx::studio {
+
+using ui::FocusedButtonKeys;
+
 namespace {
 
 // A coloured strip; the style names the strip only, not its children.
@@ -72,6 +76,7 @@ MeasurementExecutionWindow::MeasurementExecutionWindow(TMeasurementExecutionForm
     buttonLayout->addWidget(FBitBtnAbort);
     layout->addWidget(buttons);
 
+    FocusedButtonKeys::Install(this);
     connect(FBitBtnAbort, &QToolButton::clicked, this, [this] { RunHandler([this] { FForm.BitBtnAbortClick(); }); });
     connect(&FForm, &TMeasurementExecutionForm::ModalResultChanged, this,
             [this](TMeasurementExecutionForm::TModalResult AModalResult) {
@@ -80,9 +85,16 @@ MeasurementExecutionWindow::MeasurementExecutionWindow(TMeasurementExecutionForm
             });
 }
 
+void MeasurementExecutionWindow::reject()
+{
+    if (FForm.ModalResult() == TMeasurementExecutionForm::mrNone)
+        RunHandler([this] { FForm.BitBtnAbortClick(); });
+}
+
 void MeasurementExecutionWindow::showEvent(QShowEvent* AEvent)
 {
     QDialog::showEvent(AEvent);
+    FBitBtnAbort->setFocus(); // the one control: Enter and Space press it
     MoveOntoScreen(*this, TMeasurementExecutionForm::Placement(FOwnerFormLeft, FOwnerFormBottom,
                                                                frameGeometry().height()));
 }

@@ -57,8 +57,10 @@ void QLXStudioMainWindow::renderButton(QPushButton* AButton, const TButtonState&
     if (AButton->text() != text)
         AButton->setText(text);
     AButton->setAccessibleName(AState.Caption);
-    SetToolTip(AButton, AState.Hint);
-    AButton->setEnabled(AState.Enabled);
+    const QKeySequence key = FShortcutOf.value(AButton);
+    SetToolTip(AButton, key.isEmpty() ? AState.Hint
+                                      : QStringLiteral("%1 (%2)").arg(AState.Hint, key.toString(QKeySequence::NativeText)));
+    AButton->setEnabled(AState.Enabled && !FBlockedByModal);
     AButton->setVisible(AState.Visible);
 }
 
@@ -104,13 +106,15 @@ void QLXStudioMainWindow::render()
         renderButton(button, *state);
 
     const TUpDownState& upDown = form.UpDownMeasurementSelection;
-    FUpDownPrevious->setEnabled(upDown.Enabled && upDown.Position > upDown.Min);
-    FUpDownNext->setEnabled(upDown.Enabled && upDown.Position < upDown.Max);
+    FUpDownPrevious->setEnabled(upDown.Enabled && !FBlockedByModal && upDown.Position > upDown.Min);
+    FUpDownNext->setEnabled(upDown.Enabled && !FBlockedByModal && upDown.Position < upDown.Max);
+    FChartSummary->setSelectedLine(form.MeasurementSeries().empty() ? 0 : upDown.Position);
 
     renderEvaluationDetails();
     renderSeriesStatistics();
 
     FStatusText->setText(form.StatusBar.SimpleText);
+    FStatusNote->setText(form.StatusBar.Note);
     statusBar()->setEnabled(form.StatusBar.Enabled);
 
     applyCursor();

@@ -2,6 +2,7 @@
 
 #include "common/MessageSeam.h"
 #include "common/widgets/QtMessageBoxPresenter.h"
+#include "studio/app/AboutText.h"
 #include "studio/app/AppVersion.h"
 #include "studio/app/ApplicationExceptionDisplay.h"
 #include "studio/app/CommandLineSwitches.h"
@@ -128,6 +129,7 @@ int RunQLXStudio(int& AArgc, char** AArgv)
                 std::move(qlxObject), std::move(watcher), uiThread, messagePresenter(), dialogs, AChart, ASummary,
                 exchange, logging, seriesFiles, version, arguments});
         });
+        window.setAboutText(AboutText(version, QLXLibraryFileName(), library.LibraryVersion()));
         dialogs.SetOwner(&window);
         loggingFolderPicker.SetParent(&window);
         summaryFileDialog.SetParent(&window);

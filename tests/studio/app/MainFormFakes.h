@@ -242,14 +242,18 @@ public:
     {
         loggedSeriesSizes.push_back(int(series.size()));
         if (currentLoggingDirectory.isEmpty())
-            currentLoggingDirectory = QStringLiteral("/logs/series/");
+            currentLoggingDirectory = seriesFolder;
     }
-    void ExportSummaryData(const TQLXMeasurementSeries& series, const QString&) override
+    void ExportSummaryData(const TQLXMeasurementSeries& series, const QString& startFolder) override
     {
         exportedSeriesSizes.push_back(int(series.size()));
+        exportStartFolders += startFolder;
     }
+    // The log folder the first log of a series chooses.
+    QString seriesFolder = QStringLiteral("/logs/series/");
     std::vector<int> loggedSeriesSizes;
     std::vector<int> exportedSeriesSizes;
+    QStringList exportStartFolders;
 };
 
 // Plays the user in the report's save dialog and the pickers of a stored

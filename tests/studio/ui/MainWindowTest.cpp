@@ -89,32 +89,34 @@ TEST_F(MainWindowTest, RendersCaptionsHintsAndSizes)
     EXPECT_GE(window->minimumWidth(), 750 - 1);
     EXPECT_LE(window->minimumHeight(), 700);
 
+    // The tool tip is the hint, and the key of the main actions after it.
     const struct {
         const char* name;
         const char* caption;
         const char* hint;
+        const char* key;
     } buttons[] = {
-        {"BitBtnMoveStampTop", "Top", "Move stamp top"},
-        {"BitBtnQLXSettings", "QLX SETUP", "QLX settings"},
-        {"BitBtnAppSettings", "APP SETUP", "Application settings"},
-        {"BitBtnNewConfiguration", "New", "Create new configuration"},
-        {"BitBtnCopyConfiguration", "Copy", "Copy selected configuration"},
-        {"BitBtnEditConfiguration", "Edit", "Edit selected configuration"},
-        {"BitBtnDeleteConfiguration", "Del", "Delete selected configuration"},
-        {"BitBtnOneMeasurement", "ONE", "Do one measurement"},
-        {"BitBtnAllMeasurements", "ALL", "Do measurements of all fruits"},
-        {"BitBtnClearMeasurements", "Clear", "Clear measurements"},
-        {"BitBtnExportSummaryData", "EXP", "Export summary data to file"},
-        {"BitBtnReportSeries", "PDF", "Print series report to PDF file"},
+        {"BitBtnMoveStampTop", "Top", "Move stamp top", nullptr},
+        {"BitBtnQLXSettings", "QLX SETUP", "QLX settings", nullptr},
+        {"BitBtnAppSettings", "APP SETUP", "Application settings", "Ctrl+,"},
+        {"BitBtnNewConfiguration", "New", "Create new configuration", nullptr},
+        {"BitBtnCopyConfiguration", "Copy", "Copy selected configuration", nullptr},
+        {"BitBtnEditConfiguration", "Edit", "Edit selected configuration", nullptr},
+        {"BitBtnDeleteConfiguration", "Del", "Delete selected configuration", nullptr},
+        {"BitBtnOneMeasurement", "ONE", "Do one measurement", "F5"},
+        {"BitBtnAllMeasurements", "ALL", "Do measurements of all fruits", "F6"},
+        {"BitBtnClearMeasurements", "Clear", "Clear measurements", nullptr},
+        {"BitBtnExportSummaryData", "EXP", "Export summary data to file", "Ctrl+E"},
+        {"BitBtnReportSeries", "PDF", "Print series report to PDF file", "Ctrl+P"},
         {"BitBtnOpenSeries", "Open series…",
-         "Open a stored series (experiment logs) and evaluate it with the active configuration"},
+         "Open a stored series (experiment logs) and evaluate it with the active configuration", "Ctrl+O"},
     };
     for (const auto& b : buttons) {
         auto* button = child<QPushButton>(b.name);
         ASSERT_TRUE(button);
         EXPECT_EQ(button->accessibleName(), b.caption);
         EXPECT_EQ(QString(button->text()).replace('\n', ' '), b.caption);
-        EXPECT_EQ(button->toolTip(), b.hint);
+        EXPECT_EQ(button->toolTip(), b.key ? QString("%1 (%2)").arg(b.hint, b.key) : QString(b.hint));
         EXPECT_EQ(button->size(), QSize(65, 65)) << b.name;
     }
     EXPECT_EQ(window->panel(TCategoryPanel::DeviceControl).accessibleName(), "DEVICE CONTROL");
