@@ -95,6 +95,7 @@ struct Rig {
         auto l = std::make_unique<BurstLink>();
         link = l.get();
         qlx = std::make_unique<TQLX32>(QString(), &graph, Transports{std::move(l), std::make_unique<NoHid>()});
+        qlx->Start();
         qlx->Settings.stepRatio = 2000;
         qlx->Settings.firmnessRatio = 1000;
     }
@@ -105,7 +106,7 @@ struct Rig {
         link->pos = 0;
         link->input.append(source->constData() + offset, std::min<qsizetype>(n, source->size() - offset));
         offset += link->input.size();
-        qlx->ComPort1RxChar();
+        link->onReadyRead();
     }
     const QByteArray* source = nullptr;
     qsizetype offset = 0;
@@ -122,7 +123,7 @@ void BM_DecodeReading(benchmark::State& state)
     double lastByteToReady = 0.0;
     for (auto _ : state) {
         rig.offset = 0;
-        rig.qlx->FFirmnessReady = false;
+        rig.qlx->Status.FFirmnessReady = false;
         const long before = allocations.load();
         for (std::size_t b = 0; b + 1 < bursts.size(); ++b)
             rig.burst(bursts[b]);
@@ -130,7 +131,7 @@ void BM_DecodeReading(benchmark::State& state)
         rig.burst(bursts.back());
         lastByteToReady += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         allocated += allocations.load() - before;
-        if (!rig.qlx->FFirmnessReady)
+        if (!rig.qlx->Status.FFirmnessReady)
             state.SkipWithError("the curve did not become ready");
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());

@@ -4,8 +4,9 @@
 // time, against qlx-sim at fast pacing, minus the time qlx-sim's transcript
 // says the reading took on its side (from the "r" it received to the
 // end-of-reading reply it wrote). The parts of the share are reported too.
+#include "studio/app/UMeasurementExecutionForm.h"
 #include "studio/binding/UQLX.h"
-#include "studio/ui/MeasurementExecution.h"
+#include "studio/ui/QtMainFormDialogs.h"
 #include "tests/tools/qlx-sim/SimProcess.h"
 #include "tests/tools/qlx-sim/SimTranscript.h"
 
@@ -157,7 +158,8 @@ void BM_WorkbenchShareOfAMeasurement(benchmark::State& state)
     QWidget owner;
     owner.setGeometry(100, 50, 784, 700);
     owner.show();
-    TMeasurementExecution execution(&owner);
+    QtMainFormDialogs dialogs;
+    dialogs.SetOwner(&owner);
 
     struct Times {
         double armed, seen, fetchStart, fetchEnd, returned;
@@ -167,7 +169,8 @@ void BM_WorkbenchShareOfAMeasurement(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < readings; ++i) {
             TDataPoints points;
-            if (!execution.ExecuteMeasurement(owner.x(), owner.y() + owner.height(), timed, dr01, points)
+            TMeasurementExecutionForm execution(timed);
+            if (!execution.ExecuteMeasurement(points, dr01, [&] { dialogs.ShowMeasurementExecution(execution); })
                 || points.empty()) {
                 state.SkipWithError("a measurement failed");
                 return;

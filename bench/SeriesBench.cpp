@@ -100,8 +100,8 @@ void BM_ReportOf100Fruits(benchmark::State& state)
         // The content is made after the save dialog, so it counts.
         const TSeriesReportContent content = SeriesReportContent(
             series, configuration,
-            {QDateTime::currentDateTime(), QStringList{"OBJDET_O_CODE=D17", "OBJTIMDET_T_CODE=08:15"}, QString()});
-        ui::WriteSeriesReportPdf(folder.filePath(QStringLiteral("report.pdf")), content);
+            {QDateTime::currentDateTime(), TLumoraParameters{.DeliveryCode = "D17", .TimeCode = "08:15"}, QString()});
+        WriteSeriesReportPdf(folder.filePath(QStringLiteral("report.pdf")), content);
     }
 }
 BENCHMARK(BM_ReportOf100Fruits)->Unit(benchmark::kMillisecond);

@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -75,8 +76,9 @@ public:
 
         auto qlx = std::make_unique<LoggedFakeQLX>(log);
         qlx->setBit(FakeQLX::LinkOpen, true);
+        dialogs.instrument = qlx.get();
         auto watcher = std::make_unique<FakeWatcher>(log);
-        window = std::make_unique<ui::QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
+        window = std::make_unique<QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
             return std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
                 std::move(qlx), std::move(watcher), dispatcher, messages, dialogs, chart, summary, exchange, logging,
                 ASeriesFiles ? *ASeriesFiles : seriesFiles, QStringLiteral("11.8.18.0"), {QStringLiteral("QLXStudio")},
@@ -93,9 +95,14 @@ public:
     {
         for (int i = 0; i < AFruits; ++i) {
             dialogs.measurements.push_back(FruitCurve(0.8f + 0.004f * float(i)));
-            window->form().BitBtnOneMeasurementClick();
+            click(&TQLXStudioMainForm::BitBtnOneMeasurementClick);
             settle();
         }
+    }
+    // A handler run as the window runs a click: the window draws after it.
+    void click(void (TQLXStudioMainForm::*AHandler)())
+    {
+        window->handle([this, AHandler] { std::invoke(AHandler, window->form()); });
     }
     // Every collected point reaches its series and the window is drawn.
     void settle()
@@ -113,7 +120,7 @@ public:
     FakeExchange exchange;
     FakeLogging logging;
     FakeSeriesFiles seriesFiles;
-    std::unique_ptr<ui::QLXStudioMainWindow> window;
+    std::unique_ptr<QLXStudioMainWindow> window;
 };
 
 // First, before other benchmarks leave freed memory for this one to reuse.
@@ -132,7 +139,7 @@ BENCHMARK(BM_SeriesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 void BM_AddMeasurementToSummary(benchmark::State& state)
 {
     Workbench bench(101); // the 101st curve is added again and again to 100
-    ui::SummaryChartView& summary = bench.window->summaryChart();
+    SummaryChartView& summary = bench.window->summaryChart();
     double longestFrame = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -142,7 +149,9 @@ void BM_AddMeasurementToSummary(benchmark::State& state)
         state.ResumeTiming();
         QElapsedTimer frame;
         frame.start();
-        bench.window->form().AddMeasurementToSummary();
+        // As the form adds a new fruit to the summary.
+        IXYChartSeries& line = summary.AddLine(101, QStringLiteral("#101"));
+        bench.window->form().MeasurementSeries().back()->Draw(line);
         summary.flush();
         summary.viewport()->repaint(); // the frame the user waits for
         longestFrame = std::max(longestFrame, double(frame.nsecsElapsed()) / 1e6);
@@ -158,7 +167,7 @@ void BM_ShowSelectedMeasurement(benchmark::State& state)
     int position = 1;
     for (auto _ : state) {
         position = 3 - position; // another fruit each time, so everything is drawn anew
-        bench.window->form().UpDownMeasurementSelectionClick(position);
+        bench.window->handle([&] { bench.window->form().UpDownMeasurementSelectionClick(position); });
         bench.window->measurementChart().flush();
         bench.window->measurementChart().viewport()->repaint();
     }
@@ -173,11 +182,11 @@ void BM_OneFruitWithTheMostEvaluations(benchmark::State& state)
     Workbench bench(0, nullptr, QString(MaxEvaluationsPerConfiguration / 4, u'M').replace(u'M', QStringLiteral("MSTS")));
     for (auto _ : state) {
         state.PauseTiming();
-        bench.window->form().BitBtnClearMeasurementsClick(); // answered Yes
+        bench.click(&TQLXStudioMainForm::BitBtnClearMeasurementsClick); // answered Yes
         bench.settle();
         bench.dialogs.measurements.push_back(FruitCurve(1.0f));
         state.ResumeTiming();
-        bench.window->form().BitBtnOneMeasurementClick();
+        bench.click(&TQLXStudioMainForm::BitBtnOneMeasurementClick);
         bench.settle();
         bench.window->repaint();
     }
@@ -205,7 +214,7 @@ public:
     double LongestBetweenMs = 0;
 
 private:
-    ui::QtProgressDisplay FDialog;
+    QtProgressDisplay FDialog;
     QElapsedTimer FSince;
 };
 
@@ -230,7 +239,7 @@ void BM_OpenSeriesOf2000Logs(benchmark::State& state)
     FakeFolderPicker picker;
     FakeOpenFilesDialog openDialog;
     FakeSaveFileDialog saveDialog;
-    ui::TPdfSeriesReportWriter reportWriter;
+    TPdfSeriesReportWriter reportWriter;
     TimedProgress progress;
     qlx::test::RecordingMessagePresenter seriesMessages;
     TSeriesFiles seriesFiles({seriesMessages, picker, openDialog, saveDialog, reportWriter, progress});
@@ -252,7 +261,7 @@ void BM_OpenSeriesOf2000Logs(benchmark::State& state)
             sinceTick.restart();
         });
         ticks.start(5);
-        bench.window->form().MenuItemOpenSeriesFolderClick();
+        bench.click(&TQLXStudioMainForm::MenuItemOpenSeriesFolderClick);
         bench.settle(); // until the window has drawn the series
         longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6);
         ticks.stop();
@@ -262,7 +271,7 @@ void BM_OpenSeriesOf2000Logs(benchmark::State& state)
         state.PauseTiming();
         if (bench.window->form().MeasurementSeries().size() != 2000)
             state.SkipWithError("the series was not opened whole");
-        bench.window->form().BitBtnClearMeasurementsClick(); // answered Yes
+        bench.click(&TQLXStudioMainForm::BitBtnClearMeasurementsClick); // answered Yes
         bench.settle();
         state.ResumeTiming();
     }

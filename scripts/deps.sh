@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config libgtest-dev libbenchmark-dev
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-serialport-dev
   libhidapi-dev libpugixml-dev python3 xvfb xauth xdotool
-  poppler-utils
+  poppler-utils libqt6sql6-sqlite
   # the packages: icons, manual pages, dpkg-shlibdeps and their checks
   librsvg2-bin help2man file dpkg-dev fakeroot lintian desktop-file-utils appstream)
 if [ "${1:-}" = screenshots ]; then

@@ -24,7 +24,7 @@ bool readyWithScale(const char* function)
 {
     if (!ready(function))
         return false;
-    if (!library().Driver->FHasScale) {
+    if (!library().Driver->Status.FHasScale) {
         showNoScaleMessage();
         return false;
     }
@@ -35,8 +35,8 @@ void armReading(const char* function, const QByteArray& command)
 {
     if (!ready(function))
         return;
-    driverObject().Setup.enabled = false;
-    driverObject().Calibrate.enabled = false;
+    driverObject().Controls.Setup.enabled = false;
+    driverObject().Controls.Calibrate.enabled = false;
     emit driverObject().stateChanged();
     driverObject().SendCommand(command);
 }
@@ -59,7 +59,7 @@ QLX_API void QLX_CALL QLXDoFirmnessAndMass(void)
 {
     guarded([] {
         if (ready("QLXDoFirmnessAndMass"))
-            armReading("QLXDoFirmnessAndMass", driverObject().FHasScale ? "l" : "r");
+            armReading("QLXDoFirmnessAndMass", driverObject().Status.FHasScale ? "l" : "r");
     });
 }
 
@@ -76,8 +76,8 @@ QLX_API void QLX_CALL QLXCancel(void)
     guarded([] {
         if (!requireInit("Can not call QLXCancelOperation() before a call to QLXInit()", "QLX32 not initialized"))
             return;
-        driverObject().Setup.enabled = true;
-        driverObject().Calibrate.enabled = true;
+        driverObject().Controls.Setup.enabled = true;
+        driverObject().Controls.Calibrate.enabled = true;
         emit driverObject().stateChanged();
         driverObject().SendCommand("o");
     });
@@ -97,14 +97,14 @@ QLX_API void QLX_CALL QLXZeroScale(void)
         if (!readyWithScale("QLXZeroScale"))
             return;
         driverObject().SendCommand("h");
-        driverObject().ZeroScalePending = true;
+        driverObject().Busy.ZeroScalePending = true;
     });
 }
 
 QLX_API void QLX_CALL QLXBack(void)
 {
     guarded([] {
-        if (ready("QLXBack") && !driverObject().ProbeAtTop)
+        if (ready("QLXBack") && !driverObject().Status.ProbeAtTop)
             driverObject().SendCommand("B");
     });
 }

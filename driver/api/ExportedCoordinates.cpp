@@ -14,7 +14,7 @@ const char* const NoGraphText = "Cannot call 'QLXGetGraphCoord' - no graph is av
 
 bool graphReady()
 {
-    return library().DriverInitialized && driverObject().FGraphReady;
+    return library().DriverInitialized && driverObject().Results.FGraphReady;
 }
 
 // Steps 1 to 3 of every table read: the sequence and the curve.
@@ -53,7 +53,7 @@ QLX_API int32_t QLX_CALL QLXGetCoordCnt(int32_t resolution)
         if (!lib.DriverInitialized)
             return 0;
         lib.Form2->RequestCoordResolution(resolution);
-        if (!driverObject().FGraphReady)
+        if (!driverObject().Results.FGraphReady)
             return 0;
         const int rows = lib.Form2->CopyGraphExecute();
         lib.CoordCountFetched = true;

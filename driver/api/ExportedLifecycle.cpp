@@ -20,22 +20,24 @@ void initialize()
                     "Can not Initialize QLX twice,\nConsequetive calls to QLXInit() not allowed");
         // The running driver stays, but its record goes where the last call
         // points; the setup dialog's path label keeps showing the first.
-        lib.Driver->ConfigPath = lib.ConfigPath;
+        lib.Driver->Link.ConfigPath = lib.ConfigPath;
         return;
     }
     ensureApplication();
     std::unique_lock lock(lib.lifetime);
     lib.Form2 = std::make_unique<driver::TForm2>();
     lib.Driver = std::make_unique<driver::TQLX32>(lib.ConfigPath, lib.Form2.get());
-    lib.Form2->Driver = {&lib.Driver->FCursorStart, &lib.Driver->FMaxIndex, &lib.Driver->FGraphReady};
+    const driver::ReadingResults& results = lib.Driver->Results;
+    lib.Form2->Driver = {&results.FCursorStart, &results.FMaxIndex, &results.FGraphReady};
     lib.Windows = DriverWindows::create(*lib.Driver, *lib.Form2);
     driver::TQLX32* qlx = lib.Driver.get();
     QObject::connect(qlx, &driver::TQLX32::liveReadingStarted, qlx, [&live = lib.Live] { live.begin(); });
     QObject::connect(qlx, &driver::TQLX32::liveSample, qlx,
                      [&live = lib.Live](float deflection, float force) { live.append(deflection, force); });
+    qlx->Start(); // everything that listens to the driver is in place
     lib.CoordCountFetched = false;
     lib.DriverInitialized = true;
-    lib.Driver->NotRespondingShown = false;
+    lib.Driver->Scheduler.NotRespondingShown = false;
 }
 
 } // namespace
@@ -65,17 +67,9 @@ QLX_API void QLX_CALL QLXQuit(void)
         DriverLibrary& lib = library();
         if (!requireInit("Can not call QLXQuit() before QLXInit()", "Quit error"))
             return;
-        driver::TQLX32& qlx = *lib.Driver;
-        qlx.StopSearch();
         if (lib.Windows)
             lib.Windows->closeGraph();
-        if (qlx.UsbMode) {
-            qlx.SendCommand("ou");
-        } else if (qlx.SerialPortOpen()) {
-            qlx.WriteToPort("ou");
-            qlx.CloseSerialPort();
-        }
-        qlx.InstrumentResponding = false;
+        lib.Driver->Quit();
         std::unique_lock lock(lib.lifetime);
         lib.DriverInitialized = false;
         lib.Windows.reset();
@@ -89,26 +83,17 @@ QLX_API void QLX_CALL QLXSetup(void)
     guarded([] {
         DriverLibrary& lib = library();
         if (lib.Driver)
-            lib.Driver->SetupOpen = true;
+            lib.Driver->Status.SetupOpen = true;
         if (!requireInit("Can only call QLXSetup() after QLXInit()", "Initialize sequence error")) {
             if (lib.Driver)
-                lib.Driver->SetupOpen = false;
+                lib.Driver->Status.SetupOpen = false;
             return;
         }
-        driver::TQLX32& qlx = *lib.Driver;
-        qlx.Memo1.lines.clear();
-        if (qlx.UsbMode)
-            qlx.ComboBoxDeviceName.enabled = false;
-        if (qlx.ComboBoxDeviceName.itemIndex >= 0 || qlx.UsbMode) {
-            qlx.ResetReceiveState();
-            qlx.SequenceIndex = 0; // "?E" is the first query of this read
-            qlx.SendCommand("?E");
-        }
-        qlx.Setup.enabled = false;
+        lib.Driver->PrepareSetup();
         if (lib.Windows)
             lib.Windows->execSetupDialog();
         if (lib.Driver)
-            lib.Driver->SetupOpen = false;
+            lib.Driver->Status.SetupOpen = false;
     });
 }
 
@@ -118,8 +103,7 @@ QLX_API void QLX_CALL QLXRefreshSettings(void)
         DriverLibrary& lib = library();
         if (!lib.DriverInitialized)
             return;
-        lib.Driver->ResetReceiveState();
-        lib.Driver->SendCommand("?E");
+        lib.Driver->RefreshSettings();
     });
 }
 

@@ -26,22 +26,22 @@ QLX_API float QLX_CALL QLXReadMaxFirmness(void)
             return -1.0f;
         driver::TQLX32& d = driverObject();
         const driver::TForm2& graph = *library().Form2;
-        if (!d.FFirmnessReady || d.FMaxIndex < 0 || d.FMaxIndex >= graph.PointCount()) {
-            d.FMaxFirmness = -1.0f;
+        if (!d.Status.FFirmnessReady || d.Results.FMaxIndex < 0 || d.Results.FMaxIndex >= graph.PointCount()) {
+            d.Results.FMaxFirmness = -1.0f;
             return -1.0f;
         }
-        const auto at = std::size_t(d.FMaxIndex);
-        d.FMaxFirmness = float(graph.YData[at]);
-        d.FMaxFirmnessPoint = driver::textToWholeNumber(QString::number(graph.XData[at], 'f', 2));
-        d.FFirmnessReady = false;
-        return d.FMaxFirmness;
+        const auto at = std::size_t(d.Results.FMaxIndex);
+        d.Results.FMaxFirmness = float(graph.YData[at]);
+        d.Results.FMaxFirmnessPoint = driver::textToWholeNumber(QString::number(graph.XData[at], 'f', 2));
+        d.Status.FFirmnessReady = false;
+        return d.Results.FMaxFirmness;
     });
 }
 
 QLX_API float QLX_CALL QLXMaxFirmnessPoint(void)
 {
     return guarded(-1.0f, []() -> float {
-        return library().DriverInitialized ? driverObject().FMaxFirmnessPoint : -1.0f;
+        return library().DriverInitialized ? driverObject().Results.FMaxFirmnessPoint : -1.0f;
     });
 }
 
@@ -50,7 +50,7 @@ QLX_API float QLX_CALL QLXReadLastFirmness(void)
     return guarded(-1.0f, []() -> float {
         if (!ready("Can not call QLXReadLastFirness() before a calling QLXInit()"))
             return -1.0f;
-        return driverObject().FFirmnessReady ? driverObject().FLastFirmness : -1.0f;
+        return driverObject().Status.FFirmnessReady ? driverObject().Results.FLastFirmness : -1.0f;
     });
 }
 
@@ -59,7 +59,7 @@ QLX_API float QLX_CALL QLXReadEnergy(void)
     return guarded(-1.0f, []() -> float {
         if (!ready("Can not call QLXReadEnergy() before a calling QLXInit()"))
             return -1.0f;
-        return driverObject().FFirmnessReady ? driverObject().FEnergy : -1.0f;
+        return driverObject().Status.FFirmnessReady ? driverObject().Results.FEnergy : -1.0f;
     });
 }
 
@@ -68,8 +68,8 @@ QLX_API float QLX_CALL QLXReadSize(void)
     return guarded(-1.0f, []() -> float {
         if (!ready("Can not call QLXReadSize() before a call to QLXInit()"))
             return -1.0f;
-        const float size = driverObject().FSizeReady ? driverObject().FSize : -1.0f;
-        driverObject().FSizeReady = false;
+        const float size = driverObject().Status.FSizeReady ? driverObject().Results.FSize : -1.0f;
+        driverObject().Status.FSizeReady = false;
         return size;
     });
 }
@@ -79,12 +79,12 @@ QLX_API float QLX_CALL QLXReadMass(void)
     return guarded(-1.0f, []() -> float {
         if (!ready("Can not call QLXReadMass() before a call to QLXInit()"))
             return -1.0f;
-        if (!driverObject().FHasScale) {
+        if (!driverObject().Status.FHasScale) {
             showNoScaleMessage();
             return -1.0f;
         }
-        const float mass = driverObject().FMassReady ? driverObject().FMass : -1.0f;
-        driverObject().FMassReady = false;
+        const float mass = driverObject().Status.FMassReady ? driverObject().Results.FMass : -1.0f;
+        driverObject().Status.FMassReady = false;
         return mass;
     });
 }

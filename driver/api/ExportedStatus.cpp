@@ -24,10 +24,10 @@ int32_t statusWord()
     const QString text = QString::number(word);
     // The status bar belongs to the driver's thread.
     if (QThread::currentThread() == qlx->thread()) {
-        qlx->StatusBar1.panels[4] = text;
+        qlx->Controls.StatusBar1.panels[4] = text;
     } else {
         QMetaObject::invokeMethod(qlx, [qlx, text] {
-            qlx->StatusBar1.panels[4] = text;
+            qlx->Controls.StatusBar1.panels[4] = text;
             emit qlx->stateChanged();
         }, Qt::QueuedConnection);
     }

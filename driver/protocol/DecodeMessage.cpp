@@ -13,8 +13,8 @@ void TQLX32::DecodeMessage()
 {
     // Read the message and free the buffer at once: a message box below runs
     // a nested event loop that may collect the next message meanwhile.
-    const InstrumentReply reply = parseReply(Receiver.ReceiveBuffer.data(), Receiver.ReceiveLength);
-    Receiver.ReceiveLength = 0;
+    const InstrumentReply reply = parseReply(Link.Receiver.ReceiveBuffer.data(), Link.Receiver.ReceiveLength);
+    Link.Receiver.ReceiveLength = 0;
     ApplyReply(reply);
     emit stateChanged();
 }
@@ -27,11 +27,11 @@ void TQLX32::ApplyReply(const InstrumentReply& reply)
         return;
     switch (reply.kind) {
     case ReplyKind::None: break;
-    case ReplyKind::LinkSilent: StatusLampGreen = false; break;
+    case ReplyKind::LinkSilent: Lamps.StatusLampGreen = false; break;
     case ReplyKind::Setting:
-        SilentCount = 0;
+        Scheduler.SilentCount = 0;
         DecodeSettingsReply(reply.settingLetter, reply.text());
-        TickCount = 5;
+        Scheduler.TickCount = 5;
         break;
     case ReplyKind::Login: LoginReply(reply.loginAccepted); break;
     case ReplyKind::Status:
@@ -39,14 +39,14 @@ void TQLX32::ApplyReply(const InstrumentReply& reply)
             SetStatusBits(reply.statusBits);
         break;
     case ReplyKind::ReadingStarted:
-        SampleCount = 0;
-        DroppedSamples = 0;
-        MalformedSamples = 0;
+        Reading.SampleCount = 0;
+        Reading.DroppedSamples = 0;
+        Reading.MalformedSamples = 0;
         break;
     case ReplyKind::Sample: SampleReply(reply); break;
     case ReplyKind::ReadingEnded: EndOfReading(reply.whole); break;
     case ReplyKind::BottomLimit:
-        SampleCount = 0;
+        Reading.SampleCount = 0;
         showMessage("QLX Error", "The data of the last reading will not be\n"
                                  "reliable: 'Bottom limit reached before\ncompletion of test'");
         SendCommand("r");
@@ -59,7 +59,7 @@ void TQLX32::ApplyReply(const InstrumentReply& reply)
     case ReplyKind::Mass: MassReply(reply.value); break;
     case ReplyKind::ScaleZeroed:
         showMessage("Procedure status", "Zero completed on SCALE.", MessageIcon::Information);
-        ZeroScalePending = false;
+        Busy.ZeroScalePending = false;
         break;
     case ReplyKind::SaveProgress: SaveProgressReply(reply.whole); break;
     case ReplyKind::AskIdentification: SendCommand("?I"); break;
@@ -97,24 +97,24 @@ void TQLX32::CalibrationReply(const InstrumentReply& reply)
     };
     switch (reply.kind) {
     case ReplyKind::ProbeCalibration:
-        progress(AutoCalibrate != nullptr, CalibrationProgress::Probe, 500, ProbeCalibrationDone);
+        progress(Wizards.AutoCalibrate != nullptr, CalibrationProgress::Probe, 500, Steps.ProbeCalibrationDone);
         break;
     case ReplyKind::ScaleStepD:
-        progress(ScaleCalibrate != nullptr, CalibrationProgress::ScaleStage1, 7, ScaleStepDDone);
+        progress(Wizards.ScaleCalibrate != nullptr, CalibrationProgress::ScaleStage1, 7, Steps.ScaleStepDDone);
         break;
     case ReplyKind::ScaleStepE:
-        progress(ScaleCalibrate != nullptr, CalibrationProgress::ScaleStage2, 50, ScaleStepEDone);
+        progress(Wizards.ScaleCalibrate != nullptr, CalibrationProgress::ScaleStage2, 50, Steps.ScaleStepEDone);
         break;
     case ReplyKind::EfmStepK:
-        if (EfmCalibrationOpened)
-            stepReached(EfmStepKDone);
+        if (Wizards.EfmCalibrationOpened)
+            stepReached(Steps.EfmStepKDone);
         break;
     case ReplyKind::EfmStepW:
-        if (EfmCalibrationOpened)
-            stepReached(EfmStepWDone);
+        if (Wizards.EfmCalibrationOpened)
+            stepReached(Steps.EfmStepWDone);
         break;
     case ReplyKind::CheckReading:
-        if (CheckCalibrate)
+        if (Wizards.CheckCalibrate)
             emit checkReadingArrived(reply.checkReading);
         break;
     default: break;
@@ -124,123 +124,124 @@ void TQLX32::CalibrationReply(const InstrumentReply& reply)
 void TQLX32::LoginReply(bool accepted)
 {
     if (!accepted) {
-        FLoggedIn = false;
+        Link.FLoggedIn = false;
         return;
     }
     if (attemptUnanswered_)
         LinkFound();
     ResetReceiveState();
-    SilentCount = 0;
-    Gauge1.maxValue = 11;
-    Gauge1.progress = 1;
-    Gauge1.visible = true;
-    FLoggedIn = true;
-    ShowLoginLine = true;
-    DeferNextCommand = true;
+    Scheduler.SilentCount = 0;
+    Controls.Gauge1.maxValue = 11;
+    Controls.Gauge1.progress = 1;
+    Controls.Gauge1.visible = true;
+    Link.FLoggedIn = true;
+    Steps.ShowLoginLine = true;
+    Scheduler.DeferNextCommand = true;
     SendNextRequest();
     UpdateTrayIcon();
 }
 
 void TQLX32::SetStatusBits(unsigned char bits)
 {
-    StatusLampGreen = bits & 64;
-    ProbeAtBottom = bits & 32;
-    ProbeAtTop = bits & 16;
-    StatusLampRed = bits & 8;
-    StatusLampBlue = bits & 4;
+    Lamps.StatusLampGreen = bits & 64;
+    Status.ProbeAtBottom = bits & 32;
+    Status.ProbeAtTop = bits & 16;
+    Lamps.StatusLampRed = bits & 8;
+    Lamps.StatusLampBlue = bits & 4;
 }
 
 void TQLX32::SampleReply(const InstrumentReply& reply)
 {
     if (!reply.hasComma) {
-        ++MalformedSamples;
+        ++Reading.MalformedSamples;
         return;
     }
     double force = reply.value;
     const double deflection = reply.deflection;
     if (!plausibleReadingValue(force) || !plausibleReadingValue(deflection)) {
-        ++MalformedSamples;
+        ++Reading.MalformedSamples;
         return;
     }
-    if (SampleCount >= MaxSamples) {
-        ++DroppedSamples;
+    if (Reading.SampleCount >= MaxSamples) {
+        ++Reading.DroppedSamples;
         return;
     }
     if (!(force > 0.0))
         force = 1.0;
-    if (SampleCount == 0)
+    if (Reading.SampleCount == 0)
         BeginLiveReading(deflection);
-    FForce[std::size_t(SampleCount)] = force;
-    FDeflection[std::size_t(SampleCount)] = deflection;
-    ++SampleCount;
-    if (FLiveScale.usable)
-        emit liveSample(float((deflection - FLiveScale.originRaw) * double(FLiveScale.deflectionFactor)),
-                        float(force * double(FLiveScale.forceFactor) * 0.001));
+    Reading.FForce[std::size_t(Reading.SampleCount)] = force;
+    Reading.FDeflection[std::size_t(Reading.SampleCount)] = deflection;
+    ++Reading.SampleCount;
+    if (const auto& scale = Reading.FLiveScale; scale.usable)
+        emit liveSample(float((deflection - scale.originRaw) * double(scale.deflectionFactor)),
+                        float(force * double(scale.forceFactor) * 0.001));
 }
 
 // The finished curve's factors, taken now: the settings do not change while
 // the probe moves.
 void TQLX32::BeginLiveReading(double firstDeflectionRaw)
 {
-    FLiveScale.deflectionFactor = deflectionFactorFrom(Settings.stepRatio);
-    FLiveScale.forceFactor = forceFactorFrom(Settings.firmnessRatio);
-    FLiveScale.usable = usableScaleFactor(FLiveScale.deflectionFactor) && usableScaleFactor(FLiveScale.forceFactor);
-    FLiveScale.originRaw = firstDeflectionRaw;
+    auto& scale = Reading.FLiveScale;
+    scale.deflectionFactor = deflectionFactorFrom(Settings.stepRatio);
+    scale.forceFactor = forceFactorFrom(Settings.firmnessRatio);
+    scale.usable = usableScaleFactor(scale.deflectionFactor) && usableScaleFactor(scale.forceFactor);
+    scale.originRaw = firstDeflectionRaw;
     emit liveReadingStarted();
 }
 
 void TQLX32::SizeReply(double size)
 {
-    if (!FSettingsRead)
+    if (!ReadBack.FSettingsRead)
         return;
     if (!plausibleReadingValue(size)) {
         showMessage("QLX Error", "The size reading of the QLX could not be read.");
         return;
     }
-    FSize = float(size);
-    StatusBar1.panels[1] = formatFixed(FSize, 5, 2) + QStringLiteral(" mm");
-    FSizeReady = true;
+    Results.FSize = float(size);
+    Controls.StatusBar1.panels[1] = formatFixed(Results.FSize, 5, 2) + QStringLiteral(" mm");
+    Status.FSizeReady = true;
 }
 
 void TQLX32::MassReply(double mass)
 {
-    if (!FHasScale)
+    if (!Status.FHasScale)
         return;
     if (!plausibleReadingValue(mass)) {
         showMessage("QLX Error", "The mass reading of the QLX could not be read.");
         return;
     }
-    FMass = float(mass);
-    StatusBar1.panels[2] = formatFixed(FMass, 5, 0) + QStringLiteral(" gram");
-    FMassReady = true;
+    Results.FMass = float(mass);
+    Controls.StatusBar1.panels[2] = formatFixed(Results.FMass, 5, 0) + QStringLiteral(" gram");
+    Status.FMassReady = true;
 }
 
 void TQLX32::SaveProgressReply(int v)
 {
-    if (!Gauge1.visible && FSavingSettings)
-        Gauge1.visible = true;
-    if (v == 0 && FSavingSettings) {
-        Gauge1.minValue = 0;
-        Gauge1.maxValue = 26;
-        Gauge1.visible = true;
+    if (!Controls.Gauge1.visible && Edits.FSavingSettings)
+        Controls.Gauge1.visible = true;
+    if (v == 0 && Edits.FSavingSettings) {
+        Controls.Gauge1.minValue = 0;
+        Controls.Gauge1.maxValue = 26;
+        Controls.Gauge1.visible = true;
     }
-    if (v >= 26 || (v > 22 && !FSettingsRead && FSavingSettings)) {
-        Gauge1.maxValue = 11;
-        Gauge1.visible = false;
-        TransparentButton2.enabled = true;
-        TransparentButton3.enabled = true;
-        FSavingSettings = false;
-    } else if (FSavingSettings) {
-        Gauge1.progress = v;
+    if (v >= 26 || (v > 22 && !ReadBack.FSettingsRead && Edits.FSavingSettings)) {
+        Controls.Gauge1.maxValue = 11;
+        Controls.Gauge1.visible = false;
+        Controls.TransparentButton2.enabled = true;
+        Controls.TransparentButton3.enabled = true;
+        Edits.FSavingSettings = false;
+    } else if (Edits.FSavingSettings) {
+        Controls.Gauge1.progress = v;
     }
 }
 
 void TQLX32::BusyReply()
 {
-    if (FBusyMessageShown)
+    if (Busy.FBusyMessageShown)
         return;
-    FBusyMessageShown = true;
-    if (ZeroScalePending) {
+    Busy.FBusyMessageShown = true;
+    if (Busy.ZeroScalePending) {
         showMessage("Warning: QLX busy",
                     "The QLX could not execute the requested command.\r\r"
                     "Do not zero the scale attachment after the probe \r"
@@ -255,31 +256,31 @@ void TQLX32::BusyReply()
                            MessageIcon::Exclamation, MessageButtons::YesNo) == MessageAnswer::Yes) {
         SendCommand("o");
     }
-    FBusyMessageShown = false;
+    Busy.FBusyMessageShown = false;
 }
 
 void TQLX32::BusyMessage(const QString& text)
 {
-    if (FBusyMessageShown)
+    if (Busy.FBusyMessageShown)
         return;
-    FBusyMessageShown = true;
+    Busy.FBusyMessageShown = true;
     showMessage("Error: QLX Busy", text);
-    FBusyMessageShown = false;
+    Busy.FBusyMessageShown = false;
 }
 
 void TQLX32::StartupErrorReply()
 {
-    if (FBusyMessageShown)
+    if (Busy.FBusyMessageShown)
         return;
-    FBusyMessageShown = true;
+    Busy.FBusyMessageShown = true;
     showMessage("Error: QLX can connect to loadcell interface",
                 "An error occured during system intialing\nSwitch the QLX OFF and then ON.\n"
                 "If this message occur again, contact Quorvane or a representative",
                 MessageIcon::Information);
     SendCommand("o");
-    StatusLampGreen = false;
-    Label11.enabled = false;
-    FBusyMessageShown = false;
+    Lamps.StatusLampGreen = false;
+    Controls.Label11.enabled = false;
+    Busy.FBusyMessageShown = false;
 }
 
 } // namespace qlx::driver

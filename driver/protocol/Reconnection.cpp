@@ -11,20 +11,20 @@ void TQLX32::LinkLost()
     CloseLink();
     if (searching_)
         return; // a device the search opened went away: the next tick tries again
-    FLoggedIn = false;
-    InstrumentResponding = false;
-    LinkWatch = false;
-    Gauge1.visible = false;
+    Link.FLoggedIn = false;
+    Status.InstrumentResponding = false;
+    Scheduler.LinkWatch = false;
+    Controls.Gauge1.visible = false;
     // Nothing of the lost link carries over: half a message, commands parked
     // for it, the samples of a reading it can no longer finish.
-    Receiver.reset();
+    Link.Receiver.reset();
     rxPending_.truncate(0);
     rxPos_ = 0;
-    DeferNextCommand = false;
-    PendingSerialCommand.clear();
-    PendingUsbCommands.clear();
-    SampleCount = 0;
-    if (UsbMode || (!LinkPortName.isEmpty() && nameOutlivesDevice(LinkPortName))) {
+    Scheduler.DeferNextCommand = false;
+    Scheduler.PendingSerialCommand.clear();
+    Scheduler.PendingUsbCommands.clear();
+    Reading.SampleCount = 0;
+    if (Link.UsbMode || (!Link.LinkPortName.isEmpty() && nameOutlivesDevice(Link.LinkPortName))) {
         searching_ = true;
         ReconnectTimer.setEnabled(true);
     }
@@ -34,7 +34,7 @@ void TQLX32::LinkLost()
 void TQLX32::CloseLink()
 {
     // Status bit 3 is read by other threads: it clears before the trial mark does.
-    if (UsbMode) {
+    if (Link.UsbMode) {
         usbLost_ = true;
         transports_.hid->close();
     } else {
@@ -53,9 +53,9 @@ void TQLX32::ReconnectTimerTimer()
     // the name may lead to another device by now (an adapter plugged in again).
     if (attemptUnanswered_)
         CloseLink();
-    Receiver.reset();
+    Link.Receiver.reset();
     attemptUnanswered_ = true;
-    if (UsbMode) {
+    if (Link.UsbMode) {
         if (!transports_.hid->findInstrument() || !transports_.hid->hasDevice()) {
             attemptUnanswered_ = false;
             return;
@@ -63,7 +63,7 @@ void TQLX32::ReconnectTimerTimer()
         usbLost_ = false;
         nrWriteStr(UsbLogin);
     } else {
-        if (!OpenSerialDevice(LinkPortName)) {
+        if (!OpenSerialDevice(Link.LinkPortName)) {
             attemptUnanswered_ = false;
             return;
         }
@@ -79,9 +79,9 @@ void TQLX32::LinkFound()
     reconnected_ = true;
     // Opened by the driver itself, as at the start: the watchdog guards the
     // settings read, and the port is the one to open at the next start again.
-    FPortOpened = true;
-    if (!UsbMode)
-        Config.setPortName(LinkPortName.toLocal8Bit());
+    Link.FPortOpened = true;
+    if (!Link.UsbMode)
+        Link.Config.setPortName(Link.LinkPortName.toLocal8Bit());
     attemptUnanswered_ = false;
 }
 

@@ -10,33 +10,52 @@ namespace qlx::driver {
 
 void TQLX32::ResetReceiveState()
 {
-    Receiver.reset();
-    SequenceIndex = -1;
-    SilentCount = 0;
-    Gauge1.minValue = 0;
-    Gauge1.progress = 0;
-    Gauge1.maxValue = 11;
-    Gauge1.visible = true;
-    LinkWatch = (FPortOpened || UsbMode) && !searching_; // while searching, the search watches
-    TickCount = 0;
+    Link.Receiver.reset();
+    Scheduler.SequenceIndex = -1;
+    Scheduler.SilentCount = 0;
+    Controls.Gauge1.minValue = 0;
+    Controls.Gauge1.progress = 0;
+    Controls.Gauge1.maxValue = 11;
+    Controls.Gauge1.visible = true;
+    Scheduler.LinkWatch = (Link.FPortOpened || Link.UsbMode) && !searching_; // while searching, the search watches
+    Scheduler.TickCount = 0;
 }
 
 void TQLX32::ArmWatchdog()
 {
-    TickCount = 0;
-    LinkWatch = true;
+    Scheduler.TickCount = 0;
+    Scheduler.LinkWatch = true;
+}
+
+void TQLX32::RefreshSettings()
+{
+    ResetReceiveState();
+    SendCommand("?E");
+}
+
+void TQLX32::PrepareSetup()
+{
+    Controls.Memo1.lines.clear();
+    if (Link.UsbMode)
+        Controls.ComboBoxDeviceName.enabled = false;
+    if (Controls.ComboBoxDeviceName.itemIndex >= 0 || Link.UsbMode) {
+        ResetReceiveState();
+        Scheduler.SequenceIndex = 0; // "?E" is the first query of this read
+        SendCommand("?E");
+    }
+    Controls.Setup.enabled = false;
 }
 
 void TQLX32::SendNextRequest()
 {
     Timer2.setEnabled(false);
-    if (SequenceIndex < int(QueryLetters.size()))
-        ++SequenceIndex;
-    Gauge1.progress = SequenceIndex;
-    emit settingsReadProgress(Gauge1.progress, Gauge1.maxValue);
+    if (Scheduler.SequenceIndex < int(QueryLetters.size()))
+        ++Scheduler.SequenceIndex;
+    Controls.Gauge1.progress = Scheduler.SequenceIndex;
+    emit settingsReadProgress(Controls.Gauge1.progress, Controls.Gauge1.maxValue);
     char letter = '\0';
-    if (SequenceIndex < int(QueryLetters.size())) {
-        letter = QueryLetters[std::size_t(SequenceIndex)];
+    if (Scheduler.SequenceIndex < int(QueryLetters.size())) {
+        letter = QueryLetters[std::size_t(Scheduler.SequenceIndex)];
         SendCommand(QByteArray("?") + letter);
     }
     Timer2.setInterval(50);
@@ -46,21 +65,21 @@ void TQLX32::SendNextRequest()
 
 void TQLX32::Timer2Timer()
 {
-    if (LinkWatch)
-        ++TickCount;
+    if (Scheduler.LinkWatch)
+        ++Scheduler.TickCount;
     else
-        TickCount = 0;
+        Scheduler.TickCount = 0;
 
-    if (TickCount > 4) {
-        TickCount = 0;
-        if (LinkWatch) {
-            ++SilentCount;
-            if (SilentCount > 10) {
-                Config.setPortName({});
+    if (Scheduler.TickCount > 4) {
+        Scheduler.TickCount = 0;
+        if (Scheduler.LinkWatch) {
+            ++Scheduler.SilentCount;
+            if (Scheduler.SilentCount > 10) {
+                Link.Config.setPortName({});
                 LinkLost(); // closes the port (or the USB device) and looks for the instrument again
-                if (!NotRespondingShown) {
-                    NotRespondingShown = true;
-                    if (UsbMode)
+                if (!Scheduler.NotRespondingShown) {
+                    Scheduler.NotRespondingShown = true;
+                    if (Link.UsbMode)
                         showMessage("QLX Not Responding",
                                     "To correct error:\n\n1.  Check USB cable connections.\n"
                                     "2.  QLX may already be connected to another app.\n"
@@ -75,14 +94,14 @@ void TQLX32::Timer2Timer()
         }
     }
 
-    if (DeferNextCommand) {
+    if (Scheduler.DeferNextCommand) {
         Timer2.setEnabled(false);
-        DeferNextCommand = false;
-        if (UsbMode) {
-            for (const QByteArray& command : std::exchange(PendingUsbCommands, {}))
+        Scheduler.DeferNextCommand = false;
+        if (Link.UsbMode) {
+            for (const QByteArray& command : std::exchange(Scheduler.PendingUsbCommands, {}))
                 nrWriteStr(command);
         } else {
-            WriteToPort(std::exchange(PendingSerialCommand, {}));
+            WriteToPort(std::exchange(Scheduler.PendingSerialCommand, {}));
         }
         Timer2.setInterval(300);
         Timer2.setEnabled(true);
@@ -92,11 +111,11 @@ void TQLX32::Timer2Timer()
 void TQLX32::Timer1Timer()
 {
     Timer1.setEnabled(false);
-    if (ShowNewModelControls) {
-        ShowNewModelControls = false;
-        Ver7Panel.enabled = true;
-        Ver7Panel.visible = true;
-        ShutDown.visible = true;
+    if (Steps.ShowNewModelControls) {
+        Steps.ShowNewModelControls = false;
+        Controls.Ver7Panel.enabled = true;
+        Controls.Ver7Panel.visible = true;
+        Controls.ShutDown.visible = true;
     }
     // The calibration steps the decoder left, in this order: the scale's
     // second stage before its first, so that when both are left the first
@@ -106,11 +125,11 @@ void TQLX32::Timer1Timer()
         const char* command; // sent when the step is taken, or none
         CalibrationStep step;
     };
-    for (const StepLeft& s : {StepLeft{ProbeCalibrationDone, nullptr, CalibrationStep::ProbeCalibrated},
-                              StepLeft{ScaleStepEDone, "?V", CalibrationStep::ScaleStage2Done},
-                              StepLeft{ScaleStepDDone, nullptr, CalibrationStep::ScaleStage1Done},
-                              StepLeft{EfmStepKDone, "o", CalibrationStep::EfmFirstDone},
-                              StepLeft{EfmStepWDone, "o", CalibrationStep::EfmSecondDone}}) {
+    for (const StepLeft& s : {StepLeft{Steps.ProbeCalibrationDone, nullptr, CalibrationStep::ProbeCalibrated},
+                              StepLeft{Steps.ScaleStepEDone, "?V", CalibrationStep::ScaleStage2Done},
+                              StepLeft{Steps.ScaleStepDDone, nullptr, CalibrationStep::ScaleStage1Done},
+                              StepLeft{Steps.EfmStepKDone, "o", CalibrationStep::EfmFirstDone},
+                              StepLeft{Steps.EfmStepWDone, "o", CalibrationStep::EfmSecondDone}}) {
         if (!s.done)
             continue;
         s.done = false;
@@ -118,13 +137,14 @@ void TQLX32::Timer1Timer()
             SendCommand(s.command);
         emit calibrationStepReached(s.step);
     }
-    if (ShowLoginLine) {
-        ShowLoginLine = false;
-        Memo1.lines = {QStringLiteral("QLX: Responded")};
+    if (Steps.ShowLoginLine) {
+        Steps.ShowLoginLine = false;
+        Controls.Memo1.lines = {QStringLiteral("QLX: Responded")};
     }
-    if (ShowVersionLines) {
-        ShowVersionLines = false;
-        Memo1.lines = {VersionText, QStringLiteral("QLX Interface: 11.8.18"), QStringLiteral("Nov  5 2019")};
+    if (Steps.ShowVersionLines) {
+        Steps.ShowVersionLines = false;
+        Controls.Memo1.lines = {ReadBack.VersionText, QStringLiteral("QLX Interface: 11.8.18"),
+                                QStringLiteral("Nov  5 2019")};
     }
     emit stateChanged();
 }

@@ -82,55 +82,61 @@ void TQLX32::DecodeSettingsReply(char letter, const char* value)
 bool TQLX32::TakeSetting(char letter, const char* value)
 {
     const QString asReceived = QString::fromLatin1(value);
+    SetupControls& c = Controls;
     switch (letter) {
     case 'E':
         Settings.calibrationWeight = integerValue(value);
-        TestMass.text = asReceived;
+        c.TestMass.text = asReceived;
         break;
-    case 'M': MaxLoad.text = asReceived; break;
+    case 'M': c.MaxLoad.text = asReceived; break;
     case 'T': {
         const int v = integerValue(value);
         if (v > 0)
-            LoadThres.text = settingText(Settings.triggerThreshold = TriggerScroll.setPosition(v));
+            c.LoadThres.text = settingText(Settings.triggerThreshold = c.TriggerScroll.setPosition(v));
         break;
     }
-    case 'm': MaxVel.text = settingText(Settings.forwardSpeed = ForwardScroll.setPosition(integerValue(value))); break;
+    case 'm':
+        c.MaxVel.text = settingText(Settings.forwardSpeed = c.ForwardScroll.setPosition(integerValue(value)));
+        break;
     case 'n':
-        LoadVelocity.text = settingText(Settings.measureSpeed = MeasureSpeedScroll.setPosition(integerValue(value)));
+        c.LoadVelocity.text =
+            settingText(Settings.measureSpeed = c.MeasureSpeedScroll.setPosition(integerValue(value)));
         break;
     case 'q': {
         const double v = realValue(value);
         // A distance no instrument can mean shows as none, not as 300 digits.
         const bool meant = v > 0 && plausibleReadingValue(v);
         Settings.measureDistance = meant ? v * 0.1 : 0.0;
-        TestDistance.text = meant ? QString::number(v * 0.1, 'f', 1) : QStringLiteral("0");
+        c.TestDistance.text = meant ? QString::number(v * 0.1, 'f', 1) : QStringLiteral("0");
         break;
     }
-    case 'p': MaxDis.text = QString::number(wholePart(realValue(value))); break;
-    case 'g': gradien.text = asReceived; break;
+    case 'p': c.MaxDis.text = QString::number(wholePart(realValue(value))); break;
+    case 'g': c.gradien.text = asReceived; break;
     case 'H':
         Settings.firmnessRatio = realValue(value);
-        massratio.text = asReceived;
+        c.massratio.text = asReceived;
         break;
-    case 'F': clkfrequency.text = asReceived; break;
+    case 'F': c.clkfrequency.text = asReceived; break;
     case 'R':
         Settings.stepRatio = realValue(value);
-        stepratio.text = asReceived;
+        c.stepratio.text = asReceived;
         break;
-    case 'y': ReverseSpeed.text = settingText(Settings.reverseSpeed = ReverseScroll.setPosition(integerValue(value))); break;
+    case 'y':
+        c.ReverseSpeed.text = settingText(Settings.reverseSpeed = c.ReverseScroll.setPosition(integerValue(value)));
+        break;
     case 'V': VersionStep(value); break;
     case 'w': {
         const double v = realValue(value);
         if (v > 0)
-            WeightRatio.text = formatFixed(v * 1e-9, 10, 8);
+            c.WeightRatio.text = formatFixed(v * 1e-9, 10, 8);
         break;
     }
-    case 'd': Sensitivity.text = settingText(Settings.sensitivity = integerValue(value)); break;
-    case 'e': ResetThreshold.text = settingText(Settings.resetThreshold = integerValue(value)); break;
+    case 'd': c.Sensitivity.text = settingText(Settings.sensitivity = integerValue(value)); break;
+    case 'e': c.ResetThreshold.text = settingText(Settings.resetThreshold = integerValue(value)); break;
     case 'i': {
         const int v = integerValue(value);
-        UpDown1.setPosition(v);
-        ReverseInc.text = settingText(Settings.reverseIncrement = v);
+        c.UpDown1.setPosition(v);
+        c.ReverseInc.text = settingText(Settings.reverseIncrement = v);
         break;
     }
     default: return false;
@@ -140,54 +146,55 @@ bool TQLX32::TakeSetting(char letter, const char* value)
 
 void TQLX32::VersionStep(const char* value)
 {
-    Gauge1.visible = false;
-    LinkWatch = false;
+    Controls.Gauge1.visible = false;
+    Scheduler.LinkWatch = false;
     if (reconnected_) { // the loss is over: a next one may tell the user again
         reconnected_ = false;
-        NotRespondingShown = false;
+        Scheduler.NotRespondingShown = false;
     }
 
     const VersionNumbers version = versionNumbers(value);
-    InstrumentGeneration = version.generation;
-    ModelNumber = version.model;
-    ScaleGroup.visible = false;
-    ScaleGroup.enabled = false;
+    ReadBack.InstrumentGeneration = version.generation;
+    ReadBack.ModelNumber = version.model;
+    Controls.ScaleGroup.visible = false;
+    Controls.ScaleGroup.enabled = false;
 
-    ShowGraph.enabled = true;
-    Calibrate.enabled = true;
-    TransparentButton2.enabled = true;
-    TransparentButton3.enabled = true;
-    TransparentButton5.enabled = true;
-    TriggerScroll.enabled = true;
-    ForwardScroll.enabled = true;
-    ReverseScroll.enabled = true;
-    MeasureSpeedScroll.enabled = true;
-    MeasureDistanceScroll.enabled = true;
+    Controls.ShowGraph.enabled = true;
+    Controls.Calibrate.enabled = true;
+    Controls.TransparentButton2.enabled = true;
+    Controls.TransparentButton3.enabled = true;
+    Controls.TransparentButton5.enabled = true;
+    Controls.TriggerScroll.enabled = true;
+    Controls.ForwardScroll.enabled = true;
+    Controls.ReverseScroll.enabled = true;
+    Controls.MeasureSpeedScroll.enabled = true;
+    Controls.MeasureDistanceScroll.enabled = true;
 
-    const ModelInfo model = version.plain ? identifyModel(InstrumentGeneration, ModelNumber) : ModelInfo{};
+    const ModelInfo model = version.plain ? identifyModel(version.generation, version.model) : ModelInfo{};
     if (model.listed)
-        VersionText = QStringLiteral("QLX version: %1.%2%3").arg(InstrumentGeneration).arg(ModelNumber).arg(model.name);
+        ReadBack.VersionText =
+            QStringLiteral("QLX version: %1.%2%3").arg(version.generation).arg(version.model).arg(model.name);
 
-    ShowVersionLines = true;
-    NewGeneration = InstrumentGeneration > 5;
-    if (NewGeneration)
-        ShowNewModelControls = true;
+    Steps.ShowVersionLines = true;
+    ReadBack.NewGeneration = ReadBack.InstrumentGeneration > 5;
+    if (ReadBack.NewGeneration)
+        Steps.ShowNewModelControls = true;
 
     if (model.hasScale) {
-        TransparentButton7.visible = true;
-        TransparentButton7.enabled = true;
-        ScaleGroup.visible = true;
-        ScaleGroup.enabled = true;
-        FHasScale = true;
-        CalibrateSCALE1.enabled = true;
+        Controls.TransparentButton7.visible = true;
+        Controls.TransparentButton7.enabled = true;
+        Controls.ScaleGroup.visible = true;
+        Controls.ScaleGroup.enabled = true;
+        Status.FHasScale = true;
+        Controls.CalibrateSCALE1.enabled = true;
     }
-    TransparentButton1.visible = true;
-    TransparentButton6.visible = true;
-    CheckLoadcell.enabled = true;
+    Controls.TransparentButton1.visible = true;
+    Controls.TransparentButton6.visible = true;
+    Controls.CheckLoadcell.enabled = true;
 
-    StatusLampRed = true;
-    FSettingsRead = true;
-    InstrumentResponding = true;
+    Lamps.StatusLampRed = true;
+    ReadBack.FSettingsRead = true;
+    Status.InstrumentResponding = true;
     SendCommand("A");
     Timer1.setEnabled(true);
 }

@@ -8,6 +8,7 @@
 #include "driver/protocol/AccessMessages.h"
 #include "driver/state/TForm2.h"
 
+#include <utility>
 
 namespace qlx::driver {
 
@@ -17,14 +18,14 @@ Transports Transports::real()
 }
 
 TQLX32::TQLX32(const QString& configPath, TForm2* graph, Transports transports, QObject* parent)
-    : QObject(parent), ConfigPath(configPath), Graph(graph), transports_(std::move(transports))
+    : QObject(parent), graph_(graph), transports_(std::move(transports))
 {
-    Label3.text = configPath;
+    Link.ConfigPath = configPath;
+    Controls.Label3.text = configPath;
     rxPending_.reserve(4096);
     QObject::connect(&Timer1.qtimer(), &QTimer::timeout, this, &TQLX32::Timer1Timer);
     QObject::connect(&Timer2.qtimer(), &QTimer::timeout, this, &TQLX32::Timer2Timer);
     Timer1.setInterval(200);
-    Timer1.setEnabled(true); // one step right after start-up
     Timer2.setInterval(200);
     QObject::connect(&ReconnectTimer.qtimer(), &QTimer::timeout, this, &TQLX32::ReconnectTimerTimer);
     ReconnectTimer.setInterval(1000);
@@ -35,13 +36,7 @@ TQLX32::TQLX32(const QString& configPath, TForm2* graph, Transports transports, 
         nrHid1AfterReceive(report.constData(), int(report.size()));
     };
     transports_.hid->onLost = [this] { LinkLost(); };
-    SubscribeGraph();
-    OpenLink();
-}
-
-void TQLX32::SubscribeGraph()
-{
-    if (TForm2* graph = Graph)
+    if (TForm2* graph = graph_)
         connect(this, &TQLX32::curveReady, this, [graph](const ReadingCurve& curve) { graph->ShowCurve(curve); });
 }
 
@@ -51,26 +46,29 @@ TQLX32::~TQLX32()
     transports_.serial->onLost = nullptr;
     transports_.hid->onReport = nullptr;
     transports_.hid->onLost = nullptr;
-    TrayIcon.added = false;
+    Controls.TrayIcon.added = false;
 }
 
-void TQLX32::OpenLink()
+void TQLX32::Start()
 {
-    FPortOpened = false;
+    if (std::exchange(started_, true))
+        return;
+    Timer1.setEnabled(true); // one step right after the start
+    Link.FPortOpened = false;
     FindHidInstrument();
     Timer2.setEnabled(true);
-    if (UsbMode) {
-        ComboBoxDeviceName.enabled = false;
-        Label5.enabled = false;
-        FPortOpened = true;
+    if (Link.UsbMode) {
+        Controls.ComboBoxDeviceName.enabled = false;
+        Controls.Label5.enabled = false;
+        Link.FPortOpened = true;
         ArmWatchdog();
         ResetReceiveState();
         SendCommand(UsbLogin);
     } else {
-        ComboBoxDeviceName.enabled = true;
-        Label5.enabled = true;
-        ComboBoxDeviceName.items = listSerialPorts(transports_.serial->systemPorts());
-        switch (Config.read(ConfigPath)) {
+        Controls.ComboBoxDeviceName.enabled = true;
+        Controls.Label5.enabled = true;
+        Controls.ComboBoxDeviceName.items = listSerialPorts(transports_.serial->systemPorts());
+        switch (Link.Config.read(Link.ConfigPath)) {
         case ConfigRecord::ReadResult::Missing:
             break; // the user picks a port in the setup dialog
         case ConfigRecord::ReadResult::WrongVersion:
@@ -81,19 +79,31 @@ void TQLX32::OpenLink()
             break;
         }
     }
-    TrayIcon.added = true;
+    Controls.TrayIcon.added = true;
     UpdateTrayIcon();
+}
+
+void TQLX32::Quit()
+{
+    StopSearch();
+    if (Link.UsbMode) {
+        SendCommand("ou");
+    } else if (serialOpen_) {
+        WriteToPort("ou");
+        CloseSerialPort();
+    }
+    Status.InstrumentResponding = false;
 }
 
 void TQLX32::OpenStoredPort()
 {
-    const QString stored = QString::fromLocal8Bit(Config.portName());
+    const QString stored = QString::fromLocal8Bit(Link.Config.portName());
     const bool listed = SelectStoredPort(stored);
     if (listed && OpenSerialDevice(stored)) {
         transports_.serial->discardInput();
-        LinkPortName = stored;
-        FPortOpened = true;
-        DeferNextCommand = false;
+        Link.LinkPortName = stored;
+        Link.FPortOpened = true;
+        Scheduler.DeferNextCommand = false;
         ResetReceiveState();
         Timer2.setInterval(200);
         SendCommand(SerialLogin);
@@ -102,8 +112,8 @@ void TQLX32::OpenStoredPort()
     }
     beep();
     if (!listed) {
-        ComboBoxDeviceName.itemIndex = -1;
-        Config.setPortName({});
+        Controls.ComboBoxDeviceName.itemIndex = -1;
+        Link.Config.setPortName({});
     }
     // A listed port that cannot be opened (in use by another program) stays
     // stored, so that the next start tries it again.
@@ -116,9 +126,9 @@ void TQLX32::OpenStoredPort()
 
 bool TQLX32::OpenSerialDevice(const QString& portName)
 {
-    Receiver.reset();
-    DeviceName = serialDeviceName(portName);
-    serialOpen_ = transports_.serial->open(DeviceName);
+    Link.Receiver.reset();
+    Link.DeviceName = serialDeviceName(portName);
+    serialOpen_ = transports_.serial->open(Link.DeviceName);
     return serialOpen_;
 }
 
@@ -135,47 +145,47 @@ bool TQLX32::FindHidInstrument()
         UpdateTreeInfo();
     if (const QString denied = transports_.hid->deniedDevice(); found && !denied.isEmpty())
         showUsbAccessDenied(denied);
-    UsbMode = found;
-    StatusBar1.panels[3] = found ? QStringLiteral("USB") : QStringLiteral("RS232");
+    Link.UsbMode = found;
+    Controls.StatusBar1.panels[3] = found ? QStringLiteral("USB") : QStringLiteral("RS232");
     return found;
 }
 
 bool TQLX32::SelectStoredPort(const QString& name)
 {
-    ComboBoxDeviceName.items = listSerialPorts(transports_.serial->systemPorts());
-    ComboBoxDeviceName.itemIndex = -1;
-    const qsizetype at = ComboBoxDeviceName.items.indexOf(name);
+    Controls.ComboBoxDeviceName.items = listSerialPorts(transports_.serial->systemPorts());
+    Controls.ComboBoxDeviceName.itemIndex = -1;
+    const qsizetype at = Controls.ComboBoxDeviceName.items.indexOf(name);
     if (name.isEmpty() || at < 0)
         return false;
-    ComboBoxDeviceName.itemIndex = int(at);
+    Controls.ComboBoxDeviceName.itemIndex = int(at);
     return true;
 }
 
 void TQLX32::ComboBoxDeviceNameChange()
 {
-    const QString picked = ComboBoxDeviceName.text();
+    const QString picked = Controls.ComboBoxDeviceName.text();
     if (picked.isEmpty())
         return;
     StopSearch(); // the user's pick wins
-    LinkPortName = picked;
+    Link.LinkPortName = picked;
     const QString device = serialDeviceName(picked);
-    const bool samePortOpen = serialOpen_ && DeviceName == device;
+    const bool samePortOpen = serialOpen_ && Link.DeviceName == device;
     if (!samePortOpen && serialOpen_) {
         CloseSerialPort();
-        FLoggedIn = false;
+        Link.FLoggedIn = false;
         UpdateTrayIcon();
     }
-    Config.setPortName(picked.toLocal8Bit());
+    Link.Config.setPortName(picked.toLocal8Bit());
     if (!samePortOpen) {
-        DeviceName = device;
-        serialOpen_ = transports_.serial->open(DeviceName);
+        Link.DeviceName = device;
+        serialOpen_ = transports_.serial->open(Link.DeviceName);
         if (!serialOpen_ && transports_.serial->lastOpenDenied())
             showSerialAccessDenied(picked, currentUserName());
     }
     WriteToPort(SerialLogin);
     ResetReceiveState();
-    InstrumentResponding = false;
-    FPortChosen = true;
+    Status.InstrumentResponding = false;
+    Link.FPortChosen = true;
     UpdateTrayIcon(); // the icon tells whether the picked port opened
 }
 
@@ -183,17 +193,17 @@ void TQLX32::SendCommand(const QByteArray& text)
 {
     if (attemptUnanswered_)
         return; // a device the search opened takes commands once it answers the login
-    if (UsbMode) {
-        if (DeferNextCommand) {
-            PendingUsbCommands.append(text);
+    if (Link.UsbMode) {
+        if (Scheduler.DeferNextCommand) {
+            Scheduler.PendingUsbCommands.append(text);
             Timer2.setInterval(200);
             Timer2.setEnabled(true);
         } else {
             nrWriteStr(text);
         }
     } else if (serialOpen_) {
-        if (DeferNextCommand) {
-            PendingSerialCommand += text; // commands carry no framing: back to back is the same
+        if (Scheduler.DeferNextCommand) {
+            Scheduler.PendingSerialCommand += text; // commands carry no framing: back to back is the same
             Timer2.setInterval(200);
             Timer2.setEnabled(true);
         } else {
@@ -224,7 +234,7 @@ void TQLX32::ComPort1RxChar()
     while ((n = transports_.serial->read(chunk, sizeof chunk)) > 0)
         rxPending_.append(chunk, n);
     while (rxPos_ < rxPending_.size()) {
-        if (Receiver.appendSerialByte(rxPending_[rxPos_++]))
+        if (Link.Receiver.appendSerialByte(rxPending_[rxPos_++]))
             DecodeMessage();
     }
     if (rxPos_ >= rxPending_.size()) {
@@ -235,23 +245,23 @@ void TQLX32::ComPort1RxChar()
 
 void TQLX32::nrHid1AfterReceive(const char* buffer, int received)
 {
-    Receiver.takeHidReport(buffer, std::size_t(std::max(received, 0)));
+    Link.Receiver.takeHidReport(buffer, std::size_t(std::max(received, 0)));
     DecodeMessage();
 }
 
 void TQLX32::UpdateTreeInfo()
 {
-    TreeView1.clear();
+    Controls.TreeView1.clear();
     if (!transports_.hid->hasDevice())
         return;
-    TreeView1.append("General HID Info");
+    Controls.TreeView1.append("General HID Info");
     const HidCapabilities caps = transports_.hid->capabilities();
     const auto addGroup = [this](const char* group, const char* item, int count) {
         if (count == 0)
             return;
-        TreeView1.append(group);
+        Controls.TreeView1.append(group);
         for (int i = 0; i < count; ++i)
-            TreeView1.append(QStringLiteral("  ") + item + QString::number(i));
+            Controls.TreeView1.append(QStringLiteral("  ") + item + QString::number(i));
     };
     addGroup("Input Buttons", "Input Button ", caps.inputButtons);
     addGroup("Input Values", "Input Values ", caps.inputValues);
@@ -264,26 +274,26 @@ void TQLX32::UpdateTreeInfo()
 int TQLX32::StatusWord() const
 {
     int word = 0;
-    if (FFirmnessReady) word |= 1;
-    if (FSizeReady) word |= 2;
+    if (Status.FFirmnessReady) word |= 1;
+    if (Status.FSizeReady) word |= 2;
     if (LinkOpen()) word |= 4;
-    if (ProbeAtTop) word |= 16;
-    if (ProbeAtBottom) word |= 32;
-    if (InstrumentResponding) word |= 64;
-    if (FMassReady) word |= 128;
-    if (FHasScale) word |= 256;
-    if (SetupOpen) word |= 512;
+    if (Status.ProbeAtTop) word |= 16;
+    if (Status.ProbeAtBottom) word |= 32;
+    if (Status.InstrumentResponding) word |= 64;
+    if (Status.FMassReady) word |= 128;
+    if (Status.FHasScale) word |= 256;
+    if (Status.SetupOpen) word |= 512;
     return word;
 }
 
 TrayIconState TQLX32::CurrentTrayIcon() const
 {
     TrayIconState icon;
-    icon.added = TrayIcon.added;
+    icon.added = Controls.TrayIcon.added;
     if (!LinkOpen()) {
         icon.picture = TrayIconState::Picture::Not;
         icon.tip = QStringLiteral("Serial port not available");
-    } else if (FLoggedIn) {
+    } else if (Link.FLoggedIn) {
         icon.picture = TrayIconState::Picture::Green;
         icon.tip = QStringLiteral("QLX interface installed, QLX responding and logged in");
     } else {
@@ -295,8 +305,8 @@ TrayIconState TQLX32::CurrentTrayIcon() const
 
 void TQLX32::UpdateTrayIcon()
 {
-    if (TrayIcon.added)
-        TrayIcon = CurrentTrayIcon();
+    if (Controls.TrayIcon.added)
+        Controls.TrayIcon = CurrentTrayIcon();
     emit linkStateChanged();
     emit stateChanged();
 }

@@ -37,19 +37,20 @@ int stepSetting(std::optional<int>& setting, TextControl& display, UpDownControl
 
 void TQLX32::MarkSettingChanged(int bit)
 {
-    UnsavedChanges = true;
-    if (!(ChangedSettings & bit)) {
-        ChangedSettings |= bit;
-        ++ChangedCount;
+    Edits.UnsavedChanges = true;
+    if (!(Edits.ChangedSettings & bit)) {
+        Edits.ChangedSettings |= bit;
+        ++Edits.ChangedCount;
     }
     if (isMotionSetting(SettingBit(bit)))
-        FMotionSettingChanged = true;
+        Edits.FMotionSettingChanged = true;
     emit stateChanged();
 }
 
 void TQLX32::TriggerScrollClick(ArrowButton button)
 {
-    const int v = stepSetting(Settings.triggerThreshold, LoadThres, TriggerScroll, button, 10, 50, 300);
+    const int v =
+        stepSetting(Settings.triggerThreshold, Controls.LoadThres, Controls.TriggerScroll, button, 10, 50, 300);
     SendCommand("o" + number(v) + "T");
     MarkSettingChanged(TriggerThresholdBit);
 }
@@ -58,7 +59,7 @@ void TQLX32::ForwardScrollClick(ArrowButton button)
 {
     // Never below the measure speed.
     const int measure = Settings.measureSpeed.value_or(0);
-    const int v = stepSetting(Settings.forwardSpeed, MaxVel, ForwardScroll, button, 1, 5, 30,
+    const int v = stepSetting(Settings.forwardSpeed, Controls.MaxVel, Controls.ForwardScroll, button, 1, 5, 30,
                               [measure](int s) { return std::max(s, measure); });
     SendCommand("o");
     SendCommand(number(v) + "m");
@@ -67,7 +68,7 @@ void TQLX32::ForwardScrollClick(ArrowButton button)
 
 void TQLX32::ReverseScrollClick(ArrowButton button)
 {
-    const int v = stepSetting(Settings.reverseSpeed, ReverseSpeed, ReverseScroll, button, 1, 10, 40);
+    const int v = stepSetting(Settings.reverseSpeed, Controls.ReverseSpeed, Controls.ReverseScroll, button, 1, 10, 40);
     SendCommand("o" + number(v) + "y");
     MarkSettingChanged(ReverseSpeedBit);
 }
@@ -76,8 +77,8 @@ void TQLX32::MeasureSpeedScrollClick(ArrowButton button)
 {
     // Never above the forward speed, when there is one to compare with.
     const int forward = Settings.forwardSpeed.value_or(0);
-    const int v = stepSetting(Settings.measureSpeed, LoadVelocity, MeasureSpeedScroll, button, 1, 5, 20,
-                              [forward](int s) { return forward > 0 ? std::min(s, forward) : s; });
+    const int v = stepSetting(Settings.measureSpeed, Controls.LoadVelocity, Controls.MeasureSpeedScroll, button, 1, 5,
+                              20, [forward](int s) { return forward > 0 ? std::min(s, forward) : s; });
     SendCommand(number(v) + "n");
     MarkSettingChanged(MeasureSpeedBit);
 }
@@ -89,15 +90,15 @@ void TQLX32::MeasureDistanceScrollClick(ArrowButton button)
     const long tenths = Settings.measureDistance ? measureDistanceTenths(*Settings.measureDistance) : 50;
     const int v = steppedValue(int(std::clamp<long>(tenths, 0, 100000)), button == Button::Up, 1, 2, 200);
     Settings.measureDistance = v * 0.1;
-    TestDistance.text = QString::number(v * 0.1, 'f', 1);
-    MeasureDistanceScroll.setPosition(v);
+    Controls.TestDistance.text = QString::number(v * 0.1, 'f', 1);
+    Controls.MeasureDistanceScroll.setPosition(v);
     SendCommand("o" + number(v) + "q");
     MarkSettingChanged(MeasureDistanceBit);
 }
 
 void TQLX32::UpDown1Click(ArrowButton button)
 {
-    const int v = stepSetting(Settings.reverseIncrement, ReverseInc, UpDown1, button, 1, 5, 20);
+    const int v = stepSetting(Settings.reverseIncrement, Controls.ReverseInc, Controls.UpDown1, button, 1, 5, 20);
     SendCommand(number(v));
     SendCommand("i");
     MarkSettingChanged(ReverseIncrementBit);
@@ -114,37 +115,43 @@ void TQLX32::StepSpinEdit(std::optional<int>& setting, TextControl& edit, bool& 
         return;
     }
     edit.text = settingText(setting = stepped);
-    if (&edit == &Sensitivity)
+    if (&edit == &Controls.Sensitivity)
         SensitivityChange();
     else
         ResetThresholdChange();
 }
 
-void TQLX32::SensitivityClickAdd() { StepSpinEdit(Settings.sensitivity, Sensitivity, SensitivityArmed, true, 1, 10); }
-void TQLX32::SensitivityClickSub() { StepSpinEdit(Settings.sensitivity, Sensitivity, SensitivityArmed, false, 1, 10); }
+void TQLX32::SensitivityClickAdd()
+{
+    StepSpinEdit(Settings.sensitivity, Controls.Sensitivity, Edits.SensitivityArmed, true, 1, 10);
+}
+void TQLX32::SensitivityClickSub()
+{
+    StepSpinEdit(Settings.sensitivity, Controls.Sensitivity, Edits.SensitivityArmed, false, 1, 10);
+}
 void TQLX32::ResetThresholdClickAdd()
 {
-    StepSpinEdit(Settings.resetThreshold, ResetThreshold, ResetThresholdArmed, true, 5, 50);
+    StepSpinEdit(Settings.resetThreshold, Controls.ResetThreshold, Edits.ResetThresholdArmed, true, 5, 50);
 }
 void TQLX32::ResetThresholdClickSub()
 {
-    StepSpinEdit(Settings.resetThreshold, ResetThreshold, ResetThresholdArmed, false, 5, 50);
+    StepSpinEdit(Settings.resetThreshold, Controls.ResetThreshold, Edits.ResetThresholdArmed, false, 5, 50);
 }
 
 void TQLX32::SensitivityChange()
 {
-    if (!SensitivityArmed)
+    if (!Edits.SensitivityArmed)
         return;
-    SensitivityArmed = false;
+    Edits.SensitivityArmed = false;
     SendCommand(settingText(Settings.sensitivity).toLatin1() + "d");
     MarkSettingChanged(ScaleSensitivityBit);
 }
 
 void TQLX32::ResetThresholdChange()
 {
-    if (!ResetThresholdArmed)
+    if (!Edits.ResetThresholdArmed)
         return;
-    ResetThresholdArmed = false;
+    Edits.ResetThresholdArmed = false;
     SendCommand(settingText(Settings.resetThreshold).toLatin1() + "e");
     MarkSettingChanged(ScaleResetThresholdBit);
 }
@@ -152,48 +159,47 @@ void TQLX32::ResetThresholdChange()
 void TQLX32::TransparentButton3Click()
 {
     SendCommand("Q");
-    FSavingSettings = true;
-    UnsavedChanges = false;
-    ChangedSettings = 0;
-    ChangedCount = 0;
-    TransparentButton2.enabled = false;
-    TransparentButton3.enabled = false;
+    Edits.FSavingSettings = true;
+    Edits.UnsavedChanges = false;
+    Edits.ChangedSettings = 0;
+    Edits.ChangedCount = 0;
+    Controls.TransparentButton2.enabled = false;
+    Controls.TransparentButton3.enabled = false;
     emit stateChanged();
 }
 
 void TQLX32::TransparentButton2Click()
 {
-    ResetReceiveState();
-    SendCommand("?E");
-    TransparentButton2.enabled = false;
-    TransparentButton3.enabled = false;
+    RefreshSettings();
+    Controls.TransparentButton2.enabled = false;
+    Controls.TransparentButton3.enabled = false;
     emit stateChanged();
 }
 
 void TQLX32::TransparentButton4Click()
 {
-    Setup.enabled = true;
-    if (FPortChosen) {
-        const QByteArray port = ComboBoxDeviceName.text().toLocal8Bit();
-        Config.setPortName(port);
-        Label6.text = QString::fromLocal8Bit(Config.portName());
+    Controls.Setup.enabled = true;
+    if (Link.FPortChosen) {
+        const QByteArray port = Controls.ComboBoxDeviceName.text().toLocal8Bit();
+        Link.Config.setPortName(port);
+        Controls.Label6.text = QString::fromLocal8Bit(Link.Config.portName());
     }
     emit stateChanged();
-    if (!UnsavedChanges) {
+    if (!Edits.UnsavedChanges) {
         if (windows_)
             windows_->closeSetupDialog();
         return;
     }
     const MessageAnswer answer = showMessage(QStringLiteral("WARNING: Changes not saved"),
-                                             unsavedChangesQuestion(ChangedSettings, ChangedCount),
+                                             unsavedChangesQuestion(Edits.ChangedSettings, Edits.ChangedCount),
                                              MessageIcon::Exclamation, MessageButtons::YesNoCancel);
     switch (answer) {
     case MessageAnswer::Yes: // the dialog stays open and shows the save's progress
-        UnsavedChanges = false;
-        ChangedSettings = 0;
-        ChangedCount = 0;
+        Edits.UnsavedChanges = false;
+        Edits.ChangedSettings = 0;
+        Edits.ChangedCount = 0;
         SendCommand("Q");
-        FSavingSettings = true;
+        Edits.FSavingSettings = true;
         emit stateChanged();
         break;
     case MessageAnswer::No:
@@ -207,26 +213,26 @@ void TQLX32::TransparentButton4Click()
 
 void TQLX32::FormClose()
 {
-    if (FMotionSettingChanged)
+    if (Edits.FMotionSettingChanged)
         SendCommand("A");
     // The record is replaced whole or not at all; after a failure the old
     // file and the record in memory stay, and the next closing writes again.
-    if (FPortChosen && !Config.write(ConfigPath))
+    if (Link.FPortChosen && !Link.Config.write(Link.ConfigPath))
         showMessage(QStringLiteral("Error on exit from QLX interface"),
-                    QStringLiteral("Could not SAVE the configuration file:\n") + ConfigPath
+                    QStringLiteral("Could not SAVE the configuration file:\n") + Link.ConfigPath
                         + QStringLiteral("\n\nIMPORTANT NOTE:\nEnsure that the path exists and is NOT write "
                                          "protected."));
 }
 
 void TQLX32::CannotEdit()
 {
-    if (!SerialPortOpen() && !UsbMode)
+    if (!SerialPortOpen() && !Link.UsbMode)
         showMessage(QStringLiteral("No port is currently selected"),
                     QStringLiteral("Select one of the avialable COM ports to establish a\nlink with the QLX.   "
                                    "The controls on this dialog will\nremain incative untill a port is selected "
                                    "and the QLX\nis responding."),
                     MessageIcon::Information);
-    else if (InstrumentResponding)
+    else if (Status.InstrumentResponding)
         showMessage(QStringLiteral("Not an edit box"),
                     QStringLiteral("Cannot edit directly, use the arrow buttons on the right\nto increase or "
                                    "decrease the value."),

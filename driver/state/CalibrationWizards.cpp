@@ -75,22 +75,22 @@ void WizardState::SendMass(int grams)
     send(QByteArray::number(grams) + "E");
     if (driver_) {
         driver_->Settings.calibrationWeight = grams;
-        driver_->TestMass.text = QString::number(grams);
+        driver_->Controls.TestMass.text = QString::number(grams);
         emit driver_->stateChanged();
     }
 }
 
 void WizardState::RetractProbe()
 {
-    if (driver_ && !driver_->ProbeAtTop)
-        send(driver_->NewGeneration ? "Y" : "B");
+    if (driver_ && !driver_->Status.ProbeAtTop)
+        send(driver_->ReadBack.NewGeneration ? "Y" : "B");
 }
 
 void WizardState::SaveCalibration()
 {
     send("oQ");
     if (driver_) {
-        driver_->FSavingSettings = true;
+        driver_->Edits.FSavingSettings = true;
         emit driver_->stateChanged();
     }
 }

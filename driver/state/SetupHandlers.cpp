@@ -28,53 +28,53 @@ void TQLX32::SetupClick()
 
 void TQLX32::ShowGraphClick()
 {
-    if (Graph)
-        Graph->FGraphShown = true;
+    if (graph_)
+        graph_->FGraphShown = true;
     if (windows_)
         windows_->showGraph();
 }
 
 void TQLX32::CheckLoadcellClick()
 {
-    if (!windows_ || CheckCalibrate)
+    if (!windows_ || Wizards.CheckCalibrate)
         return;
     TCheckCalibrate wizard(this);
-    RunWizard(wizard, CheckCalibrate);
+    RunWizard(wizard, Wizards.CheckCalibrate);
 }
 
 void TQLX32::TransparentButton1Click() { CheckLoadcellClick(); }
 
 void TQLX32::Loadcell1Click()
 {
-    if (!windows_ || AutoCalibrate)
+    if (!windows_ || Wizards.AutoCalibrate)
         return;
     TAutoCalibrate wizard(this);
     wizard.SpinEdit1.set(Settings.calibrationWeight);
-    RunWizard(wizard, AutoCalibrate);
+    RunWizard(wizard, Wizards.AutoCalibrate);
 }
 
 void TQLX32::TransparentButton5Click() { Loadcell1Click(); }
 
 void TQLX32::EFM1Click()
 {
-    if (!windows_ || EfmCalibrate)
+    if (!windows_ || Wizards.EfmCalibrate)
         return;
-    EfmCalibrationOpened = true;
+    Wizards.EfmCalibrationOpened = true;
     TForm13 wizard(this);
     SendCommand("w");
-    RunWizard(wizard, EfmCalibrate);
-    EfmCalibrationOpened = false;
+    RunWizard(wizard, Wizards.EfmCalibrate);
+    Wizards.EfmCalibrationOpened = false;
 }
 
 void TQLX32::TransparentButton6Click() { EFM1Click(); }
 
 void TQLX32::CalibrateSCALE1Click()
 {
-    if (!windows_ || ScaleCalibrate)
+    if (!windows_ || Wizards.ScaleCalibrate)
         return;
     TForm4 wizard(this); // on its mass page, Panel3 hidden, CGauge2 at 0 of 7
     wizard.SpinEdit1.set(Settings.calibrationWeight);
-    RunWizard(wizard, ScaleCalibrate);
+    RunWizard(wizard, Wizards.ScaleCalibrate);
 }
 
 void TQLX32::TransparentButton7Click() { CalibrateSCALE1Click(); }
@@ -90,11 +90,11 @@ TQLX32::PanelLook TQLX32::StatusBar1DrawPanel(int panel) const
         return PanelLook{on ? colour : LampColour::ButtonFace, -1, on};
     };
     switch (panel) {
-    case 5: return lamp(StatusLampGreen, LampColour::Lime);
-    case 6: return lamp(StatusLampBlue, LampColour::Blue);
-    case 7: return lamp(StatusLampRed, LampColour::Red);
-    case 8: return {LampColour::None, ProbeAtTop ? 21 : 23, ProbeAtTop};
-    case 9: return {LampColour::None, ProbeAtBottom ? 22 : 23, ProbeAtBottom};
+    case 5: return lamp(Lamps.StatusLampGreen, LampColour::Lime);
+    case 6: return lamp(Lamps.StatusLampBlue, LampColour::Blue);
+    case 7: return lamp(Lamps.StatusLampRed, LampColour::Red);
+    case 8: return {LampColour::None, Status.ProbeAtTop ? 21 : 23, Status.ProbeAtTop};
+    case 9: return {LampColour::None, Status.ProbeAtBottom ? 22 : 23, Status.ProbeAtBottom};
     default: return {}; // a text panel
     }
 }

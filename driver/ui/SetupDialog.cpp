@@ -148,35 +148,35 @@ int SetupDialog::addChangeableRows(QGridLayout* grid, int row)
     struct Changeable {
         const char* caption;
         const char* display;
-        TextControl TQLX32::*text;
+        TextControl SetupControls::*text;
         const char* arrows;
-        UpDownControl TQLX32::*updown;
+        UpDownControl SetupControls::*updown;
         void (TQLX32::*click)(Button);
         const char* unit;
     };
+    using C = SetupControls;
     const Changeable changeable[] = {
-        {"Trigger threshold", "LoadThres", &TQLX32::LoadThres, "TriggerScroll", &TQLX32::TriggerScroll,
+        {"Trigger threshold", "LoadThres", &C::LoadThres, "TriggerScroll", &C::TriggerScroll,
          &TQLX32::TriggerScrollClick, "gram"},
-        {"Forward speed", "MaxVel", &TQLX32::MaxVel, "ForwardScroll", &TQLX32::ForwardScroll,
-         &TQLX32::ForwardScrollClick, "mm/sec"},
-        {"Reverse speed", "ReverseSpeed", &TQLX32::ReverseSpeed, "ReverseScroll", &TQLX32::ReverseScroll,
+        {"Forward speed", "MaxVel", &C::MaxVel, "ForwardScroll", &C::ForwardScroll, &TQLX32::ForwardScrollClick,
+         "mm/sec"},
+        {"Reverse speed", "ReverseSpeed", &C::ReverseSpeed, "ReverseScroll", &C::ReverseScroll,
          &TQLX32::ReverseScrollClick, "mm/sec"},
-        {"Measure speed", "LoadVelocity", &TQLX32::LoadVelocity, "MeasureSpeedScroll", &TQLX32::MeasureSpeedScroll,
+        {"Measure speed", "LoadVelocity", &C::LoadVelocity, "MeasureSpeedScroll", &C::MeasureSpeedScroll,
          &TQLX32::MeasureSpeedScrollClick, "mm/sec"},
-        {"Measure distance", "TestDistance", &TQLX32::TestDistance, "MeasureDistanceScroll",
-         &TQLX32::MeasureDistanceScroll, &TQLX32::MeasureDistanceScrollClick, "mm"},
-        {"Reverse Increment", "ReverseInc", &TQLX32::ReverseInc, "UpDown1", &TQLX32::UpDown1, &TQLX32::UpDown1Click,
-         "mm"},
+        {"Measure distance", "TestDistance", &C::TestDistance, "MeasureDistanceScroll", &C::MeasureDistanceScroll,
+         &TQLX32::MeasureDistanceScrollClick, "mm"},
+        {"Reverse Increment", "ReverseInc", &C::ReverseInc, "UpDown1", &C::UpDown1, &TQLX32::UpDown1Click, "mm"},
     };
     for (const Changeable& c : changeable) {
-        addValueRow(grid, row, QString::fromLatin1(c.caption), QString::fromLatin1(c.display), driver_.*c.text,
+        addValueRow(grid, row, QString::fromLatin1(c.caption), QString::fromLatin1(c.display), driver_.Controls.*c.text,
                     QString::fromLatin1(c.unit), true);
         const auto click = c.click;
         QWidget* arrows = arrowPair(QString::fromLatin1(c.arrows), [this, click] { (driver_.*click)(Button::Up); },
                                     [this, click] { (driver_.*click)(Button::Down); });
         grid->addWidget(arrows, row, 2);
         rows_.last().arrows = arrows;
-        rows_.last().updown = &(driver_.*c.updown);
+        rows_.last().updown = &(driver_.Controls.*c.updown);
         ++row;
     }
     // The reverse increment row is the Ver7Panel.
@@ -192,21 +192,21 @@ int SetupDialog::addShownOnlyRows(QGridLayout* grid, int row)
     struct ShownOnly {
         const char* caption;
         const char* display;
-        TextControl TQLX32::*text;
+        TextControl SetupControls::*text;
         const char* unit;
     };
     const ShownOnly shownOnly[] = {
-        {"Calibration Weight", "TestMass", &TQLX32::TestMass, "gram"},
-        {"Max. Distance", "MaxDis", &TQLX32::MaxDis, "mm"},
-        {"Max Load", "MaxLoad", &TQLX32::MaxLoad, "gram"},
-        {"Step Ratio", "stepratio", &TQLX32::stepratio, ""},
-        {"Firmness Ratio", "massratio", &TQLX32::massratio, ""},
-        {"Frequency", "clkfrequency", &TQLX32::clkfrequency, ""},
-        {"Gradient", "gradien", &TQLX32::gradien, ""},
+        {"Calibration Weight", "TestMass", &SetupControls::TestMass, "gram"},
+        {"Max. Distance", "MaxDis", &SetupControls::MaxDis, "mm"},
+        {"Max Load", "MaxLoad", &SetupControls::MaxLoad, "gram"},
+        {"Step Ratio", "stepratio", &SetupControls::stepratio, ""},
+        {"Firmness Ratio", "massratio", &SetupControls::massratio, ""},
+        {"Frequency", "clkfrequency", &SetupControls::clkfrequency, ""},
+        {"Gradient", "gradien", &SetupControls::gradien, ""},
     };
     for (const ShownOnly& s : shownOnly)
-        addValueRow(grid, row++, QString::fromLatin1(s.caption), QString::fromLatin1(s.display), driver_.*s.text,
-                    QString::fromLatin1(s.unit), false);
+        addValueRow(grid, row++, QString::fromLatin1(s.caption), QString::fromLatin1(s.display),
+                    driver_.Controls.*s.text, QString::fromLatin1(s.unit), false);
     return row;
 }
 
@@ -229,9 +229,9 @@ QGroupBox* SetupDialog::buildScaleGroup()
                                     [this, add] { (driver_.*add)(); }, [this, sub] { (driver_.*sub)(); });
         scale->addWidget(arrows, at, 2);
     };
-    spinRow(0, "Sensitivity", "Sensitivity", driver_.Sensitivity, &TQLX32::SensitivityClickAdd,
+    spinRow(0, "Sensitivity", "Sensitivity", driver_.Controls.Sensitivity, &TQLX32::SensitivityClickAdd,
             &TQLX32::SensitivityClickSub, "");
-    spinRow(1, "Reset Threshold", "ResetThreshold", driver_.ResetThreshold, &TQLX32::ResetThresholdClickAdd,
+    spinRow(1, "Reset Threshold", "ResetThreshold", driver_.Controls.ResetThreshold, &TQLX32::ResetThresholdClickAdd,
             &TQLX32::ResetThresholdClickSub, "gram");
     auto* ratioCaption = new QLabel(QStringLiteral("Weight Ratio"));
     scale->addWidget(ratioCaption, 2, 0);
@@ -240,7 +240,7 @@ QGroupBox* SetupDialog::buildScaleGroup()
     styleDisplay(ratio, DisplayStyle::SingleBorder);
     ratio->setFixedWidth(DisplayWidth + 17 + 4 + 40);
     scale->addWidget(ratio, 2, 1, 1, 3, Qt::AlignLeft);
-    rows_.append({ratio, nullptr, &driver_.WeightRatio, nullptr});
+    rows_.append({ratio, nullptr, &driver_.Controls.WeightRatio, nullptr});
 
     // The group keeps its room while hidden, so that nothing moves when a
     // scale model appears.
@@ -270,24 +270,24 @@ QWidget* SetupDialog::buildButtonPanel()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     TQLX32& d = driver_;
-    layout->addWidget(button(QStringLiteral("TransparentButton2"), d.TransparentButton2,
+    layout->addWidget(button(QStringLiteral("TransparentButton2"), d.Controls.TransparentButton2,
                              [&d] { d.TransparentButton2Click(); }));
-    layout->addWidget(button(QStringLiteral("TransparentButton3"), d.TransparentButton3,
+    layout->addWidget(button(QStringLiteral("TransparentButton3"), d.Controls.TransparentButton3,
                              [&d] { d.TransparentButton3Click(); }));
     layout->addSpacing(6);
-    layout->addWidget(button(QStringLiteral("TransparentButton5"), d.TransparentButton5,
+    layout->addWidget(button(QStringLiteral("TransparentButton5"), d.Controls.TransparentButton5,
                              [&d] { d.TransparentButton5Click(); }));
-    layout->addWidget(button(QStringLiteral("TransparentButton1"), d.TransparentButton1,
+    layout->addWidget(button(QStringLiteral("TransparentButton1"), d.Controls.TransparentButton1,
                              [&d] { d.TransparentButton1Click(); }));
-    layout->addWidget(button(QStringLiteral("TransparentButton6"), d.TransparentButton6,
+    layout->addWidget(button(QStringLiteral("TransparentButton6"), d.Controls.TransparentButton6,
                              [&d] { d.TransparentButton6Click(); }));
-    layout->addWidget(button(QStringLiteral("TransparentButton7"), d.TransparentButton7,
+    layout->addWidget(button(QStringLiteral("TransparentButton7"), d.Controls.TransparentButton7,
                              [&d] { d.TransparentButton7Click(); }));
     layout->addSpacing(6);
-    layout->addWidget(button(QStringLiteral("ShutDown"), d.ShutDown, [&d] { d.ShutDownClick(); }));
+    layout->addWidget(button(QStringLiteral("ShutDown"), d.Controls.ShutDown, [&d] { d.ShutDownClick(); }));
     layout->addSpacing(8);
 
-    Label5 = new QLabel(d.Label5.text);
+    Label5 = new QLabel(d.Controls.Label5.text);
     Label5->setObjectName(QStringLiteral("Label5"));
     layout->addWidget(Label5);
     ComboBoxDeviceName = new QComboBox;
@@ -295,7 +295,7 @@ QWidget* SetupDialog::buildButtonPanel()
     ComboBoxDeviceName->setMinimumContentsLength(8);
     connect(ComboBoxDeviceName, &QComboBox::activated, this, [this](int index) {
         forward([this, index] {
-            driver_.ComboBoxDeviceName.itemIndex = index;
+            driver_.Controls.ComboBoxDeviceName.itemIndex = index;
             driver_.ComboBoxDeviceNameChange();
         });
     });
@@ -340,7 +340,7 @@ QWidget* SetupDialog::buildFoot()
     hint->setLines({sentence});
     layout->addWidget(hint, 0, 0);
 
-    FlatButton* close = button(QStringLiteral("TransparentButton4"), driver_.TransparentButton4,
+    FlatButton* close = button(QStringLiteral("TransparentButton4"), driver_.Controls.TransparentButton4,
                                [this] { driver_.TransparentButton4Click(); });
     QFont bold = close->font();
     bold.setBold(true);
@@ -371,24 +371,24 @@ void SetupDialog::refresh()
     // The reverse increment row is the Ver7Panel: disabled as a whole until
     // a newer instrument is found, its arrows then by their own state.
     for (QWidget* w : ver7Widgets_) {
-        w->setVisible(driver_.Ver7Panel.visible);
-        if (!driver_.Ver7Panel.enabled)
+        w->setVisible(driver_.Controls.Ver7Panel.visible);
+        if (!driver_.Controls.Ver7Panel.enabled)
             w->setEnabled(false);
         else if (w->objectName() != QLatin1String("UpDown1"))
             w->setEnabled(true);
     }
-    ScaleGroup->setVisible(driver_.ScaleGroup.visible);
-    ScaleGroup->setEnabled(driver_.ScaleGroup.enabled);
+    ScaleGroup->setVisible(driver_.Controls.ScaleGroup.visible);
+    ScaleGroup->setEnabled(driver_.Controls.ScaleGroup.enabled);
 
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it) {
         it.key()->setEnabled(it.value()->enabled);
         it.key()->setVisible(it.value()->visible);
     }
 
-    Label5->setEnabled(driver_.Label5.enabled);
+    Label5->setEnabled(driver_.Controls.Label5.enabled);
     {
         const QSignalBlocker block(ComboBoxDeviceName);
-        const ComboBoxControl& combo = driver_.ComboBoxDeviceName;
+        const ComboBoxControl& combo = driver_.Controls.ComboBoxDeviceName;
         QStringList shown;
         for (int i = 0; i < ComboBoxDeviceName->count(); ++i)
             shown.append(ComboBoxDeviceName->itemText(i));
@@ -400,16 +400,16 @@ void SetupDialog::refresh()
         ComboBoxDeviceName->setEnabled(combo.enabled);
     }
 
-    const GaugeControl& gauge = driver_.Gauge1;
+    const GaugeControl& gauge = driver_.Controls.Gauge1;
     Gauge1->setRange(gauge.minValue, std::max(gauge.minValue, gauge.maxValue));
     Gauge1->setValue(std::clamp(gauge.progress, gauge.minValue, std::max(gauge.minValue, gauge.maxValue)));
     Gauge1->setVisible(gauge.visible);
 
-    const QString memo = driver_.Memo1.lines.join(u'\n');
+    const QString memo = driver_.Controls.Memo1.lines.join(u'\n');
     if (Memo1->toPlainText() != memo)
         Memo1->setPlainText(memo);
 
-    const QString path = driver_.Label3.text;
+    const QString path = driver_.Controls.Label3.text;
     Label3->setToolTip(path);
     Label3->setText(elidedPath(Label3, path, std::max(100, width() - 20)));
     StatusBar1->update();

@@ -89,7 +89,7 @@ void SetupStatusBar::paintEvent(QPaintEvent*)
         } else {
             drawBevel(painter, box, true);
             painter.setPen(palette().color(QPalette::WindowText));
-            const QString text = driver_.StatusBar1.panels[std::size_t(panel)].trimmed();
+            const QString text = driver_.Controls.StatusBar1.panels[std::size_t(panel)].trimmed();
             painter.drawText(box.adjusted(2, 0, -2, 0), Qt::AlignCenter,
                              fontMetrics().elidedText(text, Qt::ElideRight, box.width() - 4));
         }

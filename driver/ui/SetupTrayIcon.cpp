@@ -68,20 +68,20 @@ void SetupTrayIcon::refresh()
 
 void SetupTrayIcon::refreshMenu()
 {
-    applyState(Setup, driver_.Setup);
-    applyState(ShowGraph, driver_.ShowGraph);
-    Calibrate->setEnabled(driver_.Calibrate.enabled);
-    Calibrate->menuAction()->setEnabled(driver_.Calibrate.enabled);
-    applyState(CheckLoadcell, driver_.CheckLoadcell);
-    applyState(EFM1, driver_.EFM1);
-    applyState(Loadcell1, driver_.Loadcell1);
-    applyState(CalibrateSCALE1, driver_.CalibrateSCALE1);
+    applyState(Setup, driver_.Controls.Setup);
+    applyState(ShowGraph, driver_.Controls.ShowGraph);
+    Calibrate->setEnabled(driver_.Controls.Calibrate.enabled);
+    Calibrate->menuAction()->setEnabled(driver_.Controls.Calibrate.enabled);
+    applyState(CheckLoadcell, driver_.Controls.CheckLoadcell);
+    applyState(EFM1, driver_.Controls.EFM1);
+    applyState(Loadcell1, driver_.Controls.Loadcell1);
+    applyState(CalibrateSCALE1, driver_.Controls.CalibrateSCALE1);
 }
 
 void SetupTrayIcon::refreshPicture()
 {
     // The picture is drawn only when the link state it shows has changed.
-    const TrayIconState& state = driver_.TrayIcon;
+    const TrayIconState& state = driver_.Controls.TrayIcon;
     if (!shownPicture_ || *shownPicture_ != state.picture) {
         icon_->setIcon(trayPicture(state.picture));
         shownPicture_ = state.picture;

@@ -1,6 +1,7 @@
 #include "studio/app/ExperimentLogFiles.h"
 
-#include "studio/exchange/StagedFile.h"
+#include "studio/app/UQLXStudioSettings.h"
+#include "studio/model/StagedFile.h"
 #include "studio/model/FileNameLength.h"
 #include "studio/model/QLXError.h"
 #include "studio/model/UQLXMeasurementConfiguration.h"
@@ -55,13 +56,13 @@ void removeStagedLeftovers(const QString& folder)
 
 } // namespace
 
-QString BatchLoggingDirectory(const QString& ALoggingDirectory, int ASplitBatchesOption,
+QString BatchLoggingDirectory(const QString& ALoggingDirectory, std::int32_t ASplitBatchesOption,
                               const QString& ADeliveryCode, const QString& ATimeCode, const QDateTime& ANow)
 {
-    if (ASplitBatchesOption == 0)
+    if (ASplitBatchesOption == sboOff)
         return withDelimiter(ALoggingDirectory);
     QString subfolder;
-    if (ASplitBatchesOption == 2)
+    if (ASplitBatchesOption == sboDeliveryCode)
         subfolder = folderNameOfCode(ADeliveryCode) + u'/' + folderNameOfCode(QString(ATimeCode).remove(u':')) + u'/';
     else
         subfolder = ANow.toString(QStringLiteral("yyyyMMdd-HHmmss"));

@@ -4,18 +4,19 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <cstdint>
 
 namespace qlx::studio {
 
 // The log folder of a new series, ending with "/": ALoggingDirectory itself
-// for option 0; for option 2 a folder per delivery code with a folder per
+// for sboOff; for sboDeliveryCode a folder per delivery code with a folder per
 // time code (its ":" removed) in it; for every other option a folder named
-// by ANow ("yyyyMMdd-HHmmss"). Outside option 0 every control character and
+// by ANow ("yyyyMMdd-HHmmss"). Outside sboOff every control character and
 // " < > | of the whole path becomes "_"; so does every "/" and "\" inside a
 // code, and a code that is "." or "..", so that a code never leads
 // elsewhere; a code too long for a folder name is shortened
 // (ShortenedFileNamePart).
-QString BatchLoggingDirectory(const QString& ALoggingDirectory, int ASplitBatchesOption,
+QString BatchLoggingDirectory(const QString& ALoggingDirectory, std::int32_t ASplitBatchesOption,
                               const QString& ADeliveryCode, const QString& ATimeCode, const QDateTime& ANow);
 
 // ACurrentLoggingDirectory + "yyyyMMdd-HHmmss-" + the configuration's name

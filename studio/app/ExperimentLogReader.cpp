@@ -55,8 +55,10 @@ std::string_view Trimmed(std::string_view AText)
 }
 
 // "-"? digits, then "." or "," and digits: the workbench's number texts with
-// either decimal separator, as a 32-bit float.
-std::optional<float> ParseNumber(std::string_view AText)
+// either decimal separator; ADecimals (when given) receives the count of
+// digits after the separator.
+template <class TNumber>
+std::optional<TNumber> ParseNumber(std::string_view AText, int* ADecimals = nullptr)
 {
     AText = Trimmed(AText);
     if (AText.empty() || AText.size() > MaxNumberLength)
@@ -80,10 +82,14 @@ std::optional<float> ParseNumber(std::string_view AText)
     }
     if (digitsBefore == 0 || (separatorSeen && digitsAfter == 0))
         return std::nullopt;
-    float value = 0.0f;
+    // Parsed straight into its own type: a float read through a double could
+    // round twice and not give back the point that was written.
+    TNumber value = 0;
     const auto [end, error] = std::from_chars(buffer, buffer + AText.size(), value, std::chars_format::fixed);
     if (error != std::errc() || end != buffer + AText.size() || !std::isfinite(value))
         return std::nullopt;
+    if (ADecimals)
+        *ADecimals = int(digitsAfter);
     return value;
 }
 
@@ -92,8 +98,8 @@ std::optional<TDataPoint> ParseDataLine(std::string_view ALine)
     const std::size_t separator = ALine.find(';');
     if (separator == std::string_view::npos)
         return std::nullopt;
-    const std::optional<float> deflection = ParseNumber(ALine.substr(0, separator));
-    const std::optional<float> force = ParseNumber(ALine.substr(separator + 1));
+    const std::optional<float> deflection = ParseNumber<float>(ALine.substr(0, separator));
+    const std::optional<float> force = ParseNumber<float>(ALine.substr(separator + 1));
     if (!deflection || !force)
         return std::nullopt;
     return TDataPoint{*deflection, *force};
@@ -152,6 +158,18 @@ QString WithoutLogExtension(const QString& AFileName)
 }
 
 } // namespace
+
+std::optional<TLogValue> ParseLogValue(const QString& AText)
+{
+    const QByteArray text = AText.toLatin1();
+    TLogValue value;
+    const std::optional<double> number =
+        ParseNumber<double>(std::string_view(text.constData(), std::size_t(text.size())), &value.Decimals);
+    if (!number)
+        return std::nullopt;
+    value.Number = *number;
+    return value;
+}
 
 TDataPoints ParseExperimentLog(QByteArrayView AContent)
 {

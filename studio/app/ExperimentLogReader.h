@@ -22,6 +22,16 @@ namespace qlx::studio {
 // skipped. Fails with EQLXError whose text is the reason.
 TDataPoints ParseExperimentLog(QByteArrayView AContent);
 
+// A result value of a log's "Evaluation results" as a number with its count
+// of decimals: "-"? digits, then "." or "," and digits, blanks around it
+// allowed. "-" (a slope without a line), an empty text or anything else is
+// no number.
+struct TLogValue {
+    double Number = 0.0;
+    int Decimals = 0;
+};
+std::optional<TLogValue> ParseLogValue(const QString& AText);
+
 // Reads the file (a regular file of at most MaxExperimentLogSize bytes) and
 // parses it; fails with EQLXError whose text is the reason.
 constexpr qint64 MaxExperimentLogSize = 16 * 1024 * 1024;

@@ -2,8 +2,6 @@
 // The windows the main window opens modally. The workbench opens its real
 // dialogs; logic tests hand in a fake that plays the user.
 
-#include "studio/model/QLXTypes.h"
-
 #include <QStringList>
 #include <memory>
 
@@ -11,15 +9,17 @@ namespace qlx::studio {
 
 class IConfigurationEditor;
 class TClassRegister;
+class TMeasurementExecutionForm;
 class TQLXStudioSettings;
 
 class IMainFormDialogs {
 public:
     virtual ~IMainFormDialogs() = default;
 
-    // One measurement in the execution dialog, placed at the window's lower
-    // left corner; true with the curve when it ended with OK.
-    virtual bool ExecuteMeasurement(TDataPoints& ADataPoints, TDisplacementResolution ADisplacementResolution) = 0;
+    // Shows the execution dialog of AExecution modally at the window's lower
+    // left corner; returns when its modal result is set (the dialog's logic
+    // decides that, the window only shows it).
+    virtual void ShowMeasurementExecution(TMeasurementExecutionForm& AExecution) = 0;
     virtual void ShowProtocol(const QStringList& AProtocol) = 0;
 
     // The configuration editor, made for one use with the window's classes.

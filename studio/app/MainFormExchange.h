@@ -3,7 +3,8 @@
 // calls (TLumoraSeriesExchange); the main window itself tracks whether the
 // peer is alive and where it listens.
 
-#include <QStringList>
+#include "studio/exchange/LumoraParameters.h"
+
 #include <optional>
 
 namespace qlx::studio {
@@ -21,7 +22,7 @@ public:
     virtual bool CheckSeriesStart(const QString& ALumoraMessagingWindowHandle, bool ALumoraIsAlive,
                                   const TQLXMeasurementConfiguration& AActiveConfiguration,
                                   const TQLXStudioSettings& ASettings,
-                                  std::optional<QStringList>& ALumoraParameters) = 0;
+                                  std::optional<TLumoraParameters>& ALumoraParameters) = 0;
     // Hands one result to the peer; true when it took it.
     virtual bool TransmitMeasurement(const QString& ALumoraMessagingWindowHandle,
                                      const TQLXMeasurement& AMeasurement,

@@ -1,7 +1,8 @@
 #pragma once
 // The experiment log and the summary export as the main window calls them.
 
-#include <QStringList>
+#include "studio/exchange/LumoraParameters.h"
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -22,7 +23,7 @@ public:
     virtual void LogExperiment(const TQLXMeasurementSeries& ASeries,
                                const TQLXMeasurementConfiguration& AConfiguration,
                                const TQLXStudioSettings& ASettings,
-                               const std::optional<QStringList>& ALumoraParameters,
+                               const std::optional<TLumoraParameters>& ALumoraParameters,
                                QString& ACurrentLoggingDirectory) = 0;
     // Asks for a file (the dialog opens at AStartFolder) and writes the force
     // curves of the series side by side.

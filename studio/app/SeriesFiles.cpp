@@ -12,7 +12,6 @@
 #include <exception>
 
 namespace qlx::studio {
-namespace {
 
 QString NamedFailures(const QStringList& AFailures)
 {
@@ -21,8 +20,6 @@ QString NamedFailures(const QStringList& AFailures)
         named += QStringLiteral("... and %1 more").arg(AFailures.size() - MaxNamedLogFailures);
     return named.join(QStringLiteral("\r\n"));
 }
-
-} // namespace
 
 TSeriesFiles::TSeriesFiles(TParts AParts) : FParts(std::move(AParts)) {}
 

@@ -19,6 +19,8 @@ class ISaveFileDialog;
 
 // At most this many unreadable logs are named one by one in the message.
 constexpr int MaxNamedLogFailures = 20;
+// The failures one per line, at most MaxNamedLogFailures, then "... and N more".
+QString NamedFailures(const QStringList& AFailures);
 
 class TSeriesFiles final : public IMainFormSeriesFiles {
 public:

@@ -2,7 +2,6 @@
 
 #include "studio/app/EvaluationDetails.h"
 #include "studio/app/SeriesStatistics.h"
-#include "studio/exchange/LumoraParameters.h"
 #include "studio/model/QLXNumberText.h"
 #include "studio/model/UQLXMeasurement.h"
 #include "studio/model/UQLXMeasurementConfiguration.h"
@@ -24,11 +23,11 @@ TSeriesReportContent SeriesReportContent(const TQLXMeasurementSeries& ASeries,
     // The window's pane keeps its fixed "0.1 mm"; the report's numbers follow the locale.
     header.emplace_back(QStringLiteral("Resolution"),
                         LocalizeDecimalSeparator(DisplacementResolutionText(evaluation.DisplacementResolution())));
-    const QStringList parameters = AOrigin.LumoraParameters.value_or(QStringList());
-    if (const QString code = LumoraParameterValue(parameters, LumoraDeliveryCodeKey); !code.isEmpty())
-        header.emplace_back(QStringLiteral("Delivery code"), code);
-    if (const QString code = LumoraParameterValue(parameters, LumoraTimeCodeKey); !code.isEmpty())
-        header.emplace_back(QStringLiteral("Time code"), code);
+    const TLumoraParameters parameters = AOrigin.LumoraParameters.value_or(TLumoraParameters());
+    if (!parameters.DeliveryCode.isEmpty())
+        header.emplace_back(QStringLiteral("Delivery code"), parameters.DeliveryCode);
+    if (!parameters.TimeCode.isEmpty())
+        header.emplace_back(QStringLiteral("Time code"), parameters.TimeCode);
     if (!AOrigin.StoredSeriesSource.isEmpty())
         header.emplace_back(QStringLiteral("Read from"), AOrigin.StoredSeriesSource);
     header.emplace_back(QStringLiteral("Fruits"), QString::number(ASeries.size()));

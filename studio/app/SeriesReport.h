@@ -35,7 +35,7 @@ struct TSeriesReportContent {
 // What the report says about where the series came from.
 struct TSeriesReportOrigin {
     QDateTime CreatedAt;
-    std::optional<QStringList> LumoraParameters; // delivery and time codes, when given
+    std::optional<TLumoraParameters> LumoraParameters; // delivery and time codes, when given
     QString StoredSeriesSource;                  // the logs it was read from; empty for a measured series
 };
 

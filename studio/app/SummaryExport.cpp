@@ -1,7 +1,7 @@
 #include "studio/app/SummaryExport.h"
 
 #include "studio/app/FileNames.h"
-#include "studio/exchange/StagedFile.h"
+#include "studio/model/StagedFile.h"
 #include "studio/model/QLXError.h"
 #include "studio/model/QLXNumberText.h"
 #include "studio/model/UQLXMeasurement.h"

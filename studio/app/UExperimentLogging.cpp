@@ -5,7 +5,6 @@
 #include "studio/app/IFileDialogs.h"
 #include "studio/app/SummaryExport.h"
 #include "studio/app/UQLXStudioSettings.h"
-#include "studio/exchange/LumoraParameters.h"
 #include "studio/model/UQLXMeasurement.h"
 #include "studio/model/UQLXMeasurementConfiguration.h"
 
@@ -26,7 +25,7 @@ TExperimentLogging::TExperimentLogging(IMessagePresenter& AMessages, IFolderPick
 void TExperimentLogging::LogExperiment(const TQLXMeasurementSeries& ASeries,
                                        const TQLXMeasurementConfiguration& AConfiguration,
                                        const TQLXStudioSettings& ASettings,
-                                       const std::optional<QStringList>& ALumoraParameters,
+                                       const std::optional<TLumoraParameters>& ALumoraParameters,
                                        QString& ACurrentLoggingDirectory)
 {
     if (ASeries.empty())
@@ -49,13 +48,12 @@ void TExperimentLogging::LogExperiment(const TQLXMeasurementSeries& ASeries,
 }
 
 void TExperimentLogging::DetermineBatchLoggingDirectory(const TQLXStudioSettings& ASettings,
-                                                        const std::optional<QStringList>& ALumoraParameters,
+                                                        const std::optional<TLumoraParameters>& ALumoraParameters,
                                                         QString& ACurrentLoggingDirectory) const
 {
-    const QStringList parameters = ALumoraParameters.value_or(QStringList());
-    ACurrentLoggingDirectory = BatchLoggingDirectory(
-        ASettings.LoggingDirectory(), ASettings.SplitBatchesOption(), LumoraParameterValue(parameters, LumoraDeliveryCodeKey),
-        LumoraParameterValue(parameters, LumoraTimeCodeKey), FClock());
+    const TLumoraParameters parameters = ALumoraParameters.value_or(TLumoraParameters());
+    ACurrentLoggingDirectory = BatchLoggingDirectory(ASettings.LoggingDirectory(), ASettings.SplitBatchesOption(),
+                                                     parameters.DeliveryCode, parameters.TimeCode, FClock());
 }
 
 bool TExperimentLogging::EnsureLoggingDirectory(QString& ACurrentLoggingDirectory)

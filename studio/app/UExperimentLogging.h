@@ -28,12 +28,12 @@ public:
     // determines ACurrentLoggingDirectory. A log that cannot be written is
     // reported; the series goes on.
     void LogExperiment(const TQLXMeasurementSeries& ASeries, const TQLXMeasurementConfiguration& AConfiguration,
-                       const TQLXStudioSettings& ASettings, const std::optional<QStringList>& ALumoraParameters,
+                       const TQLXStudioSettings& ASettings, const std::optional<TLumoraParameters>& ALumoraParameters,
                        QString& ACurrentLoggingDirectory) override;
     // The log folder of a new series from the split option and, for option
     // 2, the delivery and time codes among Lumora's parameters.
     void DetermineBatchLoggingDirectory(const TQLXStudioSettings& ASettings,
-                                        const std::optional<QStringList>& ALumoraParameters,
+                                        const std::optional<TLumoraParameters>& ALumoraParameters,
                                         QString& ACurrentLoggingDirectory) const;
     // True when the folder exists or could be made; otherwise asks whether
     // to pick another folder for the rest of the series.

@@ -20,9 +20,9 @@ TLoggingFrame::TLoggingFrame(TQLXStudioSettings& AQLXStudioSettings, IFolderPick
     EnableSplitButtons(FQLXStudioSettings.LogExperiments());
     // Another stored value presses none of the three.
     const std::int32_t split = FQLXStudioSettings.SplitBatchesOption();
-    SpeedButtonSplitBatchesOff.Down = split == 0;
-    SpeedButtonSplitBatchesWithTimestamp.Down = split == 1;
-    SpeedButtonSplitBatchesWithDeliveryCode.Down = split == 2;
+    SpeedButtonSplitBatchesOff.Down = split == sboOff;
+    SpeedButtonSplitBatchesWithTimestamp.Down = split == sboTimestamp;
+    SpeedButtonSplitBatchesWithDeliveryCode.Down = split == sboDeliveryCode;
 }
 
 void TLoggingFrame::EnableSplitButtons(bool AEnabled)
@@ -63,11 +63,11 @@ void TLoggingFrame::SwitchSplitBatches(TSpeedButtonControl& Sender)
     PressGroupButton(Sender, {&SpeedButtonSplitBatchesOff, &SpeedButtonSplitBatchesWithTimestamp,
                               &SpeedButtonSplitBatchesWithDeliveryCode});
     if (SpeedButtonSplitBatchesOff.Down)
-        FQLXStudioSettings.SetSplitBatchesOption(0);
+        FQLXStudioSettings.SetSplitBatchesOption(sboOff);
     else if (SpeedButtonSplitBatchesWithTimestamp.Down)
-        FQLXStudioSettings.SetSplitBatchesOption(1);
+        FQLXStudioSettings.SetSplitBatchesOption(sboTimestamp);
     else if (SpeedButtonSplitBatchesWithDeliveryCode.Down)
-        FQLXStudioSettings.SetSplitBatchesOption(2);
+        FQLXStudioSettings.SetSplitBatchesOption(sboDeliveryCode);
 }
 
 } // namespace qlx::studio

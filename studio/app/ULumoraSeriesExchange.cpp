@@ -2,7 +2,6 @@
 
 #include "common/MessageSeam.h"
 #include "studio/app/UQLXStudioSettings.h"
-#include "studio/exchange/LumoraParameters.h"
 #include "studio/exchange/LumoraExchange.h"
 #include "studio/model/UQLXMeasurementConfiguration.h"
 
@@ -17,7 +16,7 @@ TLumoraSeriesExchange::TLumoraSeriesExchange(ILumoraExchange& APeer, IMessagePre
 }
 
 void TLumoraSeriesExchange::FetchLumoraParameters(const QString& ALumoraMessagingWindowHandle, bool ALumoraIsAlive,
-                                                  std::optional<QStringList>& ALumoraParameters)
+                                                  std::optional<TLumoraParameters>& ALumoraParameters)
 {
     ALumoraParameters.reset();
     if (ALumoraIsAlive)
@@ -27,11 +26,11 @@ void TLumoraSeriesExchange::FetchLumoraParameters(const QString& ALumoraMessagin
 bool TLumoraSeriesExchange::CheckSeriesStart(const QString& ALumoraMessagingWindowHandle, bool ALumoraIsAlive,
                                              const TQLXMeasurementConfiguration& AActiveConfiguration,
                                              const TQLXStudioSettings& ASettings,
-                                             std::optional<QStringList>& ALumoraParameters)
+                                             std::optional<TLumoraParameters>& ALumoraParameters)
 {
     FetchLumoraParameters(ALumoraMessagingWindowHandle, ALumoraIsAlive, ALumoraParameters);
     if (ALumoraParameters) {
-        const QString lumoraName = LumoraParameterValue(*ALumoraParameters, LumoraConfigurationNameKey);
+        const QString& lumoraName = ALumoraParameters->ConfigurationName;
         const QString activeName = AActiveConfiguration.MeasurementEvaluation().Name();
         const QLocale locale;
         if (!lumoraName.isEmpty() && locale.toUpper(lumoraName) != locale.toUpper(activeName)
@@ -43,7 +42,7 @@ bool TLumoraSeriesExchange::CheckSeriesStart(const QString& ALumoraMessagingWind
                 == MessageAnswer::No)
             return false;
     }
-    if (ASettings.SplitBatchesOption() != 2)
+    if (ASettings.SplitBatchesOption() != sboDeliveryCode)
         return true;
     const auto refuse = [this](const QString& AText) {
         FMessages.present({QStringLiteral("Information"), AText, MessageIcon::Information, MessageButtons::OK});
@@ -54,8 +53,7 @@ bool TLumoraSeriesExchange::CheckSeriesStart(const QString& ALumoraMessagingWind
                                      "parameters could not be read from Lumora!\r\n\r\nPlease either open QLXStudio "
                                      "measurement dialog in Lumora or switch to another option for splitting batches "
                                      "before starting a measurement."));
-    if (LumoraParameterValue(*ALumoraParameters, LumoraDeliveryCodeKey).isEmpty()
-        || LumoraParameterValue(*ALumoraParameters, LumoraTimeCodeKey).isEmpty())
+    if (ALumoraParameters->DeliveryCode.isEmpty() || ALumoraParameters->TimeCode.isEmpty())
         return refuse(QStringLiteral("Split batches function by delivery code is enabled in logging settings, but "
                                      "delivery code or time code was not provided by Lumora!\r\n\r\nPlease either "
                                      "update Lumora or switch to another option for splitting batches before starting "

@@ -20,14 +20,15 @@ public:
     // Asks a living Lumora for its parameters; none when it is not alive or
     // does not answer in time.
     void FetchLumoraParameters(const QString& ALumoraMessagingWindowHandle, bool ALumoraIsAlive,
-                               std::optional<QStringList>& ALumoraParameters);
+                               std::optional<TLumoraParameters>& ALumoraParameters);
     // Before the first measurement of a series: fetches the parameters into
     // ALumoraParameters and tells whether the series may begin (a
     // configuration other than Lumora's is confirmed; splitting by delivery
     // code needs both codes).
     bool CheckSeriesStart(const QString& ALumoraMessagingWindowHandle, bool ALumoraIsAlive,
                           const TQLXMeasurementConfiguration& AActiveConfiguration,
-                          const TQLXStudioSettings& ASettings, std::optional<QStringList>& ALumoraParameters) override;
+                          const TQLXStudioSettings& ASettings,
+                          std::optional<TLumoraParameters>& ALumoraParameters) override;
     // Hands one result to Lumora; true when it took it. A transfer file that
     // cannot be written raises EQLXError.
     bool TransmitMeasurement(const QString& ALumoraMessagingWindowHandle, const TQLXMeasurement& AMeasurement,

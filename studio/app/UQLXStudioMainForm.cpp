@@ -75,13 +75,16 @@ TQLXStudioMainForm::TQLXStudioMainForm(TQLXStudioMainFormParts AParts, QObject* 
     FQLXWatcherThread = std::move(AParts.QLXWatcherThread);
     // The watcher calls these on its own thread: they only queue the work for
     // the user-interface thread, where a closed or destroyed window drops it.
+    // Each is a handler of its own there, after which the window draws.
     const std::weak_ptr<bool> open = FNotificationsOpen;
     auto handOver = [this, open](void (TQLXStudioMainForm::*AStep)()) {
         return [this, open, AStep] {
             FUiThread.Post([this, open, AStep] {
                 const std::shared_ptr<bool> stillOpen = open.lock();
-                if (stillOpen && *stillOpen)
-                    (this->*AStep)();
+                if (!stillOpen || !*stillOpen)
+                    return;
+                const auto draw = qScopeGuard([this] { DrawNow(); });
+                (this->*AStep)();
             });
         };
     };
@@ -93,7 +96,6 @@ TQLXStudioMainForm::TQLXStudioMainForm(TQLXStudioMainFormParts AParts, QObject* 
     FQLXStudioSettingsFilename = FQLXStudioSettings->SettingsFilename();
     FQLXMeasurementConfigurations = std::make_unique<TQLXMeasurementConfigurations>(*FClassRegister);
     FAllMeasurementsState = msNotRunning;
-    FLumoraIsAliveMessageHandle = QStringLiteral("CM_LMimHere2");
 
     CategoryPnlDeviceControl = PanelState("DEVICE CONTROL", 105);
     CategoryPnlConfiguration = PanelState("CONFIGURATION", 136);
@@ -147,7 +149,6 @@ void TQLXStudioMainForm::QLXConnect()
     if (!FQLX->Connected())
         DisableDeviceButtons();
     UpdateConnectionStatus();
-    emit Changed();
 }
 
 void TQLXStudioMainForm::Initialize()
@@ -159,7 +160,6 @@ void TQLXStudioMainForm::Initialize()
     EnsureDataDirectory();
     LoadConfigurationList();
     SelectLastActiveConfiguration();
-    emit Changed();
 }
 
 void TQLXStudioMainForm::LoadSettings()
@@ -190,7 +190,6 @@ void TQLXStudioMainForm::FormShow(int AScreenHeight)
     Height = MinHeight;
     ActiveControl = QStringLiteral("ListBoxConfigurations");
     FQLXWatcherThread->ResumeWork();
-    emit Changed();
 }
 
 bool TQLXStudioMainForm::FormCloseQuery()
@@ -208,14 +207,11 @@ void TQLXStudioMainForm::FormClose()
 
 // ---- Lumora's is-alive messages
 
-bool TQLXStudioMainForm::DefaultHandler(const QString& AMessage, const QString& AWParam)
+void TQLXStudioMainForm::StudioEndpointLumoraIsAlive(const QString& ALumoraMessagingWindowHandle)
 {
-    if (AMessage != FLumoraIsAliveMessageHandle)
-        return false;
     FLastLumoraIsAliveMessageTimestamp = FNow();
-    FLumoraMessagingWindowHandle = AWParam;
+    FLumoraMessagingWindowHandle = ALumoraMessagingWindowHandle;
     TimerLumoraCheckTimer();
-    return true;
 }
 
 bool TQLXStudioMainForm::IsLumoraAlive() const
@@ -227,11 +223,7 @@ bool TQLXStudioMainForm::IsLumoraAlive() const
 
 void TQLXStudioMainForm::TimerLumoraCheckTimer()
 {
-    const bool alive = IsLumoraAlive();
-    if (BitBtnTransmitToLumora.Visible == alive)
-        return;
-    BitBtnTransmitToLumora.Visible = alive;
-    emit Changed();
+    BitBtnTransmitToLumora.Visible = IsLumoraAlive();
 }
 
 // ---- Connection state and device buttons
@@ -266,7 +258,6 @@ void TQLXStudioMainForm::QLXConnectionLost()
     UpdateConnectionStatus();
     ShowMessage(QStringLiteral("Connection to QLX lost! Please check your device."), MessageIcon::Error,
                 MessageButtons::OK);
-    emit Changed();
 }
 
 void TQLXStudioMainForm::QLXConnectionEstablished()
@@ -274,7 +265,6 @@ void TQLXStudioMainForm::QLXConnectionEstablished()
     RestoreDeviceButtons();
     UpdateConnectionStatus();
     ShowMessage(QStringLiteral("Re-connected to QLX."), MessageIcon::Information, MessageButtons::OK);
-    emit Changed();
 }
 
 void TQLXStudioMainForm::LockPanels()
@@ -316,11 +306,7 @@ void TQLXStudioMainForm::EndMeasurementLock()
 void TQLXStudioMainForm::BitBtnMoveStampTopClick()
 {
     DisableDeviceButtons();
-    emit Changed();
-    const auto restore = qScopeGuard([this] {
-        RestoreDeviceButtons();
-        emit Changed();
-    });
+    const auto restore = qScopeGuard([this] { RestoreDeviceButtons(); });
     FQLX->Back();
 }
 
@@ -330,7 +316,6 @@ void TQLXStudioMainForm::EdtFruitsToMeasureExit()
         EdtFruitsToMeasure.Value = 1;
     FQLXStudioSettings->SetFruitsToMeasure(quint16(*EdtFruitsToMeasure.Value));
     SaveSettings();
-    emit Changed();
 }
 
 void TQLXStudioMainForm::BitBtnQLXSettingsClick()
@@ -350,15 +335,19 @@ void TQLXStudioMainForm::BitBtnAppSettingsClick()
         LoadConfigurationList();
         SelectLastActiveConfiguration();
     }
-    emit Changed();
 }
 
 // ---- Shared helpers
 
 MessageAnswer TQLXStudioMainForm::ShowMessage(const QString& AText, MessageIcon AIcon, MessageButtons AButtons)
 {
-    emit Changed(); // the window shows the state the message speaks of
+    DrawNow(); // the window shows the state the message speaks of
     return FMessages.present({MessageCaption(AIcon), AText, AIcon, AButtons});
+}
+
+void TQLXStudioMainForm::DrawNow()
+{
+    emit Changed();
 }
 
 void TQLXStudioMainForm::Terminate()

@@ -3,13 +3,15 @@
 // (configurations, one fruit or a series with pause and continue, clearing,
 // the connection state) and the display of the series (selected curve with
 // its regression lines, evaluation text, summary chart, panel heights).
-// The Qt window renders the control fields after Changed() and forwards the
-// user's actions to the handlers.
+// The Qt window forwards the user's actions to the handlers and draws the
+// control fields after each; within a handler, Changed() has them drawn
+// before the user or a peer is waited for.
 
 #include "common/Clock.h"
 #include "studio/app/KnownFolders.h"
 #include "studio/app/MainFormControls.h"
 #include "studio/app/SeriesStatistics.h"
+#include "studio/exchange/LumoraParameters.h"
 #include "studio/model/QLXTypes.h"
 
 #include <QDateTime>
@@ -80,9 +82,14 @@ public:
     // ---- Called at start-up
     void QLXConnect();
     void Initialize();
-    // A message for the window that no control took; true when it was
-    // Lumora's is-alive message (its parameter: where the peer listens).
-    bool DefaultHandler(const QString& AMessage, const QString& AWParam);
+
+    // ---- Lumora
+    // Lumora's "I am alive", with where it listens (its messaging window;
+    // on Linux the path of its endpoint), as the workbench's endpoint hears it.
+    void StudioEndpointLumoraIsAlive(const QString& ALumoraMessagingWindowHandle);
+    void TimerLumoraCheckTimer();
+    // True for one second after each "I am alive".
+    bool IsLumoraAlive() const;
 
     // ---- Window events
     void FormShow(int AScreenHeight);
@@ -91,7 +98,6 @@ public:
     void FormResize(int ACategoryPanelGroupHeight);
     void CategoryPanelCollapse(TCategoryPanel APanel);
     void CategoryPanelExpand(TCategoryPanel APanel);
-    void TimerLumoraCheckTimer();
 
     // ---- Device panel
     void BitBtnMoveStampTopClick();
@@ -125,42 +131,6 @@ public:
     // The tag of the legend entry under the mouse, none when no entry was hit.
     void ChartSummaryClickLegend(std::optional<int> ATag);
 
-    // ---- Operations the handlers share
-    void DisableDeviceButtons();
-    void RestoreDeviceButtons();
-    void LockPanels();
-    void UnlockPanels();
-    void BeginMeasurementLock();
-    void EndMeasurementLock();
-    void UpdateConnectionStatus();
-    void QLXConnectionLost();
-    void QLXConnectionEstablished();
-    void EnsureDataDirectory();
-    void LoadSettings();
-    void SaveSettings();
-    void LoadConfigurationList();
-    void SelectLastActiveConfiguration();
-    void ActivateConfiguration(const QString& AName);
-    void CreateConfiguration(bool ACopy);
-    // A new configuration's file in the data directory; false after telling
-    // the user why it cannot be written.
-    bool WriteNewConfiguration(const TQLXMeasurementEvaluationConfiguration& AEvaluation);
-    void SaveCurrentConfiguration();
-    bool RunMeasurement();
-    bool IsLumoraAlive() const;
-    // Hands the selected measurement to Lumora and notes the outcome in the
-    // status bar ("Fruit 5 sent to Lumora").
-    bool TransmitSelectedMeasurement();
-    void SetAllMeasurementsNotRunning();
-    void SetAllMeasurementsRunning();
-    void SetAllMeasurementsPaused();
-    void ShowSelectedMeasurement();
-    void ShowEvaluationDetails();
-    void AddMeasurementToSummary();
-    void ClearSummaryChart();
-    void ArrangeCategoryPanels();
-    void UpdateSeriesStatistics();
-
     // ---- What the window and the tests read
     TAllMeasurementsState AllMeasurementsState() const { return FAllMeasurementsState; }
     const std::vector<std::unique_ptr<TQLXMeasurement>>& MeasurementSeries() const { return FQLXMeasurementSeries; }
@@ -170,7 +140,7 @@ public:
     const QString& AppSettingsFolder() const { return FAppSettingsFolder; }
     const QString& SettingsFilename() const { return FQLXStudioSettingsFilename; }
     const QString& CurrentLoggingDirectory() const { return FCurrentLoggingDirectory; }
-    const std::optional<QStringList>& CurrentLumoraParameters() const { return FCurrentLumoraParameters; }
+    const std::optional<TLumoraParameters>& CurrentLumoraParameters() const { return FCurrentLumoraParameters; }
     // Where the series held was read from; empty for a measured series.
     const QString& StoredSeriesSource() const { return FStoredSeriesSource; }
     // The user declined to create a first configuration: the program ends.
@@ -218,12 +188,54 @@ public:
     TStatusBarState StatusBar;
 
 signals:
-    // The control fields changed; the window draws them again.
+    // The window draws the control fields now, in the middle of a handler
+    // (after each handler it draws them anyway).
     void Changed();
     // The application is to end after the current event.
     void TerminateRequested();
 
 private:
+    // ---- Operations the handlers share
+    void DisableDeviceButtons();
+    void RestoreDeviceButtons();
+    void LockPanels();
+    void UnlockPanels();
+    void BeginMeasurementLock();
+    void EndMeasurementLock();
+    void UpdateConnectionStatus();
+    // The watcher's notifications, handed over to the user-interface thread.
+    void QLXConnectionLost();
+    void QLXConnectionEstablished();
+    void EnsureDataDirectory();
+    void LoadSettings();
+    void SaveSettings();
+    void LoadConfigurationList();
+    void SelectLastActiveConfiguration();
+    void ActivateConfiguration(const QString& AName);
+    void CreateConfiguration(bool ACopy);
+    // A new configuration's file in the data directory; false after telling
+    // the user why it cannot be written.
+    bool WriteNewConfiguration(const TQLXMeasurementEvaluationConfiguration& AEvaluation);
+    void SaveCurrentConfiguration();
+    // One fruit in the execution dialog, evaluated, shown, added to the
+    // summary and logged; false when the dialog was aborted or the link lost.
+    bool RunMeasurement();
+    // Hands the selected measurement to Lumora and notes the outcome in the
+    // status bar ("Fruit 5 sent to Lumora").
+    bool TransmitSelectedMeasurement();
+    void SetAllMeasurementsNotRunning();
+    void SetAllMeasurementsRunning();
+    void SetAllMeasurementsPaused();
+    void ShowSelectedMeasurement();
+    void ShowEvaluationDetails();
+    void AddMeasurementToSummary();
+    void ClearSummaryChart();
+    void ArrangeCategoryPanels();
+    void UpdateSeriesStatistics();
+
+    // Has the window draw the control fields before the handler waits for
+    // the user (a message, a dialog) or a peer, or goes on for long.
+    void DrawNow();
     TCategoryPanelState& Panel(TCategoryPanel APanel);
     void SetPanelCollapsed(TCategoryPanel APanel, bool ACollapsed);
     MessageAnswer ShowMessage(const QString& AText, MessageIcon AIcon, MessageButtons AButtons);
@@ -242,7 +254,6 @@ private:
     TQLXMeasurement& SelectedMeasurement() const;
 
     // Fields in the order the workbench has always kept them.
-    QString FLumoraIsAliveMessageHandle;
     QDateTime FLastLumoraIsAliveMessageTimestamp;
     QString FLumoraMessagingWindowHandle;
     QString FAppSettingsFolder;
@@ -256,7 +267,7 @@ private:
     TQLXMeasurementConfiguration* FCurrentQLXMeasurementConfiguration = nullptr;
     std::vector<std::unique_ptr<TQLXMeasurement>> FQLXMeasurementSeries;
     TAllMeasurementsState FAllMeasurementsState = msNotRunning;
-    std::optional<QStringList> FCurrentLumoraParameters;
+    std::optional<TLumoraParameters> FCurrentLumoraParameters;
     QString FStoredSeriesSource;
     QString FStoredSeriesFolder;
 

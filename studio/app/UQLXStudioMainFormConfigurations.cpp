@@ -28,10 +28,7 @@ QString NewConfigurationFileProblem(const TQLXMeasurementConfiguration& AConfigu
     });
     if (!keepsACharacter)
         return QStringLiteral("The name \"%1\" gives no file name of its own.").arg(name);
-    QString folder = AFolder;
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    const QString path = folder + ConfigurationFileName(name);
+    const QString path = AConfiguration.FileNameIn(AFolder);
     if (QFileInfo::exists(path))
         return QStringLiteral("The file \"%1\" already holds another configuration.").arg(path);
     return {};
@@ -45,7 +42,6 @@ void TQLXStudioMainForm::LoadConfigurationList()
     FQLXMeasurementConfigurations->LoadFromDirectory(FQLXStudioSettings->DataDirectory());
     ListBoxConfigurations.Items = FQLXMeasurementConfigurations->Names();
     ListBoxConfigurations.ItemIndex = -1;
-    emit Changed();
 }
 
 void TQLXStudioMainForm::SelectLastActiveConfiguration()
@@ -78,7 +74,6 @@ void TQLXStudioMainForm::ActivateConfiguration(const QString& AName)
     FCurrentQLXMeasurementConfiguration = FQLXMeasurementConfigurations->Find(AName);
     CategoryPnlConfiguration.Caption = QStringLiteral("CONFIGURATION | ") + AName;
     ShowEvaluationDetails();
-    emit Changed();
 }
 
 void TQLXStudioMainForm::ListBoxConfigurationsClick(int AItemIndex)
@@ -135,13 +130,11 @@ bool TQLXStudioMainForm::WriteNewConfiguration(const TQLXMeasurementEvaluationCo
 void TQLXStudioMainForm::BitBtnNewConfigurationClick()
 {
     CreateConfiguration(false);
-    emit Changed();
 }
 
 void TQLXStudioMainForm::BitBtnCopyConfigurationClick()
 {
     CreateConfiguration(true);
-    emit Changed();
 }
 
 void TQLXStudioMainForm::BitBtnEditConfigurationClick()
@@ -153,7 +146,6 @@ void TQLXStudioMainForm::BitBtnEditConfigurationClick()
         ShowEvaluationDetails();
         SaveCurrentConfiguration();
     }
-    emit Changed();
 }
 
 void TQLXStudioMainForm::SaveCurrentConfiguration()
@@ -184,7 +176,6 @@ void TQLXStudioMainForm::BitBtnDeleteConfigurationClick()
     FQLXStudioSettings->SetLastActiveQLXMeasurementConfigurationName(QString());
     LoadConfigurationList();
     SelectLastActiveConfiguration();
-    emit Changed();
 }
 
 } // namespace qlx::studio

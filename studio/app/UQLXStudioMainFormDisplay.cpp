@@ -38,7 +38,6 @@ void TQLXStudioMainForm::ShowSelectedMeasurement()
         for (int index = 1; index <= IMeasurementChart::SeriesCount; ++index)
             FChartMeasurement.Series(index).Clear();
         ShowEvaluationDetails();
-        emit Changed();
         return;
     }
     measurement.Draw(FChartMeasurement.Series(1));
@@ -56,7 +55,6 @@ void TQLXStudioMainForm::ShowSelectedMeasurement()
         ++next;
     }
     ShowEvaluationDetails();
-    emit Changed();
 }
 
 void TQLXStudioMainForm::ShowEvaluationDetails()
@@ -153,7 +151,6 @@ void TQLXStudioMainForm::CategoryPanelCollapse(TCategoryPanel APanel)
     // The measurement panel always stays open.
     Panel(APanel).Collapsed = APanel != TCategoryPanel::Measurement;
     ArrangeCategoryPanels();
-    emit Changed();
 }
 
 void TQLXStudioMainForm::CategoryPanelExpand(TCategoryPanel APanel)
@@ -174,14 +171,12 @@ void TQLXStudioMainForm::CategoryPanelExpand(TCategoryPanel APanel)
                     MessageIcon::Information, MessageButtons::OK);
     }
     ArrangeCategoryPanels();
-    emit Changed();
 }
 
 void TQLXStudioMainForm::FormResize(int ACategoryPanelGroupHeight)
 {
     CategoryPanelGroupHeight = ACategoryPanelGroupHeight;
     ArrangeCategoryPanels();
-    emit Changed();
 }
 
 void TQLXStudioMainForm::ArrangeCategoryPanels()

@@ -10,6 +10,7 @@
 #include "studio/app/MainFormExchange.h"
 #include "studio/app/MainFormLogging.h"
 #include "studio/app/MainFormThreads.h"
+#include "studio/app/UMeasurementExecutionForm.h"
 #include "studio/app/UQLXStudioSettings.h"
 #include "studio/binding/IQLX.h"
 #include "studio/model/UQLXMeasurement.h"
@@ -21,9 +22,14 @@ namespace qlx::studio {
 
 bool TQLXStudioMainForm::RunMeasurement()
 {
+    // One execution dialog for one fruit; the window shows the locks (and the
+    // fruit before) while it is open.
+    TMeasurementExecutionForm execution(*FQLX);
     TDataPoints dataPoints;
-    if (!FDialogs.ExecuteMeasurement(dataPoints,
-                                     FCurrentQLXMeasurementConfiguration->MeasurementEvaluation().DisplacementResolution()))
+    DrawNow();
+    if (!execution.ExecuteMeasurement(dataPoints,
+                                      FCurrentQLXMeasurementConfiguration->MeasurementEvaluation().DisplacementResolution(),
+                                      [this, &execution] { FDialogs.ShowMeasurementExecution(execution); }))
         return false;
     AppendMeasurement(std::move(dataPoints));
     return true;
@@ -61,7 +67,6 @@ void TQLXStudioMainForm::AppendMeasurement(TDataPoints ADataPoints)
     if (FQLXStudioSettings->LogExperiments())
         FLogging.LogExperiment(FQLXMeasurementSeries, *FCurrentQLXMeasurementConfiguration, *FQLXStudioSettings,
                                FCurrentLumoraParameters, FCurrentLoggingDirectory);
-    emit Changed();
     if (evaluationFailure)
         std::rethrow_exception(evaluationFailure);
 }
@@ -77,12 +82,10 @@ void TQLXStudioMainForm::BitBtnOneMeasurementClick()
     FQLXWatcherThread->SuspendWork();
     BeginMeasurementLock();
     Cursor = TCursor::HourGlass;
-    emit Changed();
     const auto unlock = qScopeGuard([this] {
         Cursor = TCursor::Default;
         EndMeasurementLock();
         FQLXWatcherThread->ResumeWork();
-        emit Changed();
     });
     RunMeasurement();
 }
@@ -114,7 +117,6 @@ void TQLXStudioMainForm::BitBtnAllMeasurementsClick()
 {
     if (FAllMeasurementsState == msRunning) {
         SetAllMeasurementsPaused(); // the loop ends after its current measurement
-        emit Changed();
         return;
     }
     if (!FCurrentQLXMeasurementConfiguration || RefusedForStoredSeries())
@@ -141,14 +143,12 @@ void TQLXStudioMainForm::BitBtnAllMeasurementsClick()
     BeginMeasurementLock();
     SetAllMeasurementsRunning();
     Cursor = TCursor::HourGlass;
-    emit Changed();
     const auto unlock = qScopeGuard([&] {
         Cursor = TCursor::Default;
         if (remaining == 0)
             SetAllMeasurementsNotRunning();
         EndMeasurementLock();
         FQLXWatcherThread->ResumeWork();
-        emit Changed();
     });
     try {
         RunAllMeasurementsLoop(remaining, useLumora);
@@ -193,12 +193,12 @@ bool TQLXStudioMainForm::TransmitSelectedMeasurement()
 {
     // The status bar confirms every transfer, so a click that went astray
     // or a fruit sent twice does not pass unnoticed.
+    DrawNow(); // the fruit handed over is shown while Lumora takes it
     const int fruit = UpDownMeasurementSelection.Position;
     const bool sent = FExchange.TransmitMeasurement(FLumoraMessagingWindowHandle, SelectedMeasurement(),
                                                     *FCurrentQLXMeasurementConfiguration);
     StatusBar.Note = (sent ? QStringLiteral("Fruit %1 sent to Lumora") : QStringLiteral("Fruit %1 not sent to Lumora"))
                          .arg(fruit);
-    emit Changed();
     return sent;
 }
 
@@ -246,9 +246,7 @@ void TQLXStudioMainForm::ClearSeries()
     BitBtnClearMeasurements.Enabled = false;
     BitBtnTransmitToLumora.Enabled = false;
     if (FAllMeasurementsState == msPaused) {
-        BitBtnAllMeasurements.Caption = QStringLiteral("ALL");
-        BitBtnAllMeasurements.Hint = QStringLiteral("Do measurements of all fruits");
-        FAllMeasurementsState = msNotRunning;
+        SetAllMeasurementsNotRunning();
         if (FQLX->Connected())
             RestoreDeviceButtons();
     }
@@ -258,7 +256,6 @@ void TQLXStudioMainForm::ClearSeries()
     FStoredSeriesFolder.clear();
     BitBtnOpenSeries.Enabled = true;
     UpdateSeriesStatistics();
-    emit Changed();
 }
 
 } // namespace qlx::studio

@@ -34,15 +34,12 @@ void TQLXStudioMainForm::BitBtnReportSeriesClick()
     const QString startFolder =
         DialogStartFolder(FCurrentLoggingDirectory.isEmpty() ? FStoredSeriesFolder : FCurrentLoggingDirectory,
                           FQLXStudioSettings->DataDirectory());
-    const auto done = qScopeGuard([this] {
-        Cursor = TCursor::Default;
-        emit Changed();
-    });
+    const auto done = qScopeGuard([this] { Cursor = TCursor::Default; });
     FSeriesFiles.ReportSeries(
         [this](const QDateTime& ACreatedAt) {
             // The report is written once the user has named the file.
             Cursor = TCursor::HourGlass;
-            emit Changed();
+            DrawNow();
             return SeriesReportContent(FQLXMeasurementSeries, *FCurrentQLXMeasurementConfiguration,
                                        {ACreatedAt, FCurrentLumoraParameters, FStoredSeriesSource});
         },
@@ -70,11 +67,8 @@ void TQLXStudioMainForm::OpenStoredSeries(std::optional<TOpenedSeries> ASeries)
     if (!ASeries || ASeries->Curves.empty())
         return;
     Cursor = TCursor::HourGlass;
-    emit Changed();
-    const auto done = qScopeGuard([this] {
-        Cursor = TCursor::Default;
-        emit Changed();
-    });
+    DrawNow();
+    const auto done = qScopeGuard([this] { Cursor = TCursor::Default; });
     // Evaluated as if just measured, but neither logged nor handed to Lumora.
     std::exception_ptr evaluationFailure;
     FChartSummary.HoldDrawing(true);
@@ -83,7 +77,7 @@ void TQLXStudioMainForm::OpenStoredSeries(std::optional<TOpenedSeries> ASeries)
         FQLXMeasurementSeries.push_back(EvaluatedMeasurement(std::move(ACurve), evaluationFailure));
         AddMeasurementToSummary();
         if (FQLXMeasurementSeries.size() == 1)
-            emit Changed(); // the window lays out the summary panel while the rest is drawn
+            DrawNow(); // the window lays out the summary panel while the rest is drawn
     });
     if (!taken) {
         ClearSeries(); // stopped by the user: nothing of it stays

@@ -59,7 +59,7 @@ void TQLXStudioSettings::LoadFromFile(const QString& AFilename)
     FShowLinearRegression = ini.ReadBool(SectionEvaluation, KeyShowLinearRegression, true);
     FLogExperiments = ini.ReadBool(SectionService, KeyLogExperiments, false);
     FLoggingDirectory = ini.ReadString(SectionService, KeyLoggingDirectory, FDataDirectory + LogSubfolder);
-    FSplitBatchesOption = ini.ReadInteger(SectionService, KeySplitBatches, 0);
+    FSplitBatchesOption = ini.ReadInteger(SectionService, KeySplitBatches, sboOff);
 }
 
 void TQLXStudioSettings::SaveToFile(const QString& AFilename)

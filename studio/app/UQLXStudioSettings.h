@@ -16,6 +16,14 @@ enum TDataDirectoryOption : std::int32_t {
     ddoCustom = 2, // a folder the user chose
 };
 
+// How the experiment logs of a series are split into folders. A file may
+// hold another number: it is kept as it is and splits by time stamp.
+enum TSplitBatchesOption : std::int32_t {
+    sboOff = 0,          // every log in the logging folder
+    sboTimestamp = 1,    // a folder per series, named after its start
+    sboDeliveryCode = 2, // a folder per delivery and time code from Lumora
+};
+
 class TQLXStudioSettings {
 public:
     // Every field at its default; the folders are only asked for their names.

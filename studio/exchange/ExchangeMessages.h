@@ -14,9 +14,10 @@ namespace qlx::studio {
 // takes a result.
 constexpr qint64 LumoraDataIdentifier = 8580;
 
-// "CM_LMimHere2": the peer is alive; wParam is its endpoint path.
+// "CM_LMimHere2": the peer is alive; wParam is where it listens, its
+// messaging window (on Linux the path of its endpoint).
 struct TLumoraIsAliveMessage {
-    QString PeerPath;
+    QString LumoraMessagingWindowHandle;
 };
 
 // "WM_COPYDATA" with its copy-data record; the text ends before its first NUL.

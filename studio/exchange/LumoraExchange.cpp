@@ -11,17 +11,21 @@ TLumoraExchange::TLumoraExchange(QString AExchangeFolder)
 {
 }
 
-std::optional<QStringList> TLumoraExchange::GetLumoraParameters(const QString& ALumoraEndpoint)
+std::optional<TLumoraParameters> TLumoraExchange::GetLumoraParameters(const QString& ALumoraMessagingWindowHandle)
 {
-    TDataTransferLumora transfer(ALumoraEndpoint, FExchangeFolder);
+    TDataTransferLumora transfer(ALumoraMessagingWindowHandle, FExchangeFolder);
     transfer.SetParameterTimeout(FParameterTimeout);
-    return transfer.GetLumoraParameters();
+    const std::optional<QStringList> lines = transfer.GetLumoraParameters();
+    if (!lines)
+        return std::nullopt;
+    return ParseLumoraParameters(*lines);
 }
 
-bool TLumoraExchange::SendMeasurementResult(const QString& ALumoraEndpoint, const TQLXMeasurement& AMeasurement,
+bool TLumoraExchange::SendMeasurementResult(const QString& ALumoraMessagingWindowHandle,
+                                            const TQLXMeasurement& AMeasurement,
                                             const TQLXMeasurementConfiguration& AMeasurementConfiguration)
 {
-    TDataTransferLumora transfer(ALumoraEndpoint, FExchangeFolder);
+    TDataTransferLumora transfer(ALumoraMessagingWindowHandle, FExchangeFolder);
     transfer.SetTransferTimeout(FTransferTimeout);
     return transfer.SendMeasurementResult(AMeasurement, AMeasurementConfiguration);
 }

@@ -3,7 +3,8 @@
 // exchange makes one TDataTransferLumora per request or transfer; logic
 // tests pass a fake.
 
-#include <QStringList>
+#include "studio/exchange/LumoraParameters.h"
+
 #include <chrono>
 #include <optional>
 
@@ -15,9 +16,11 @@ class TQLXMeasurementConfiguration;
 class ILumoraExchange {
 public:
     virtual ~ILumoraExchange() = default;
-    // ALumoraEndpoint: the endpoint path of the last "I am alive" message.
-    virtual std::optional<QStringList> GetLumoraParameters(const QString& ALumoraEndpoint) = 0;
-    virtual bool SendMeasurementResult(const QString& ALumoraEndpoint, const TQLXMeasurement& AMeasurement,
+    // ALumoraMessagingWindowHandle: where the last "I am alive" message said
+    // Lumora listens (on Linux the path of its endpoint). None when Lumora
+    // does not answer in time.
+    virtual std::optional<TLumoraParameters> GetLumoraParameters(const QString& ALumoraMessagingWindowHandle) = 0;
+    virtual bool SendMeasurementResult(const QString& ALumoraMessagingWindowHandle, const TQLXMeasurement& AMeasurement,
                                        const TQLXMeasurementConfiguration& AMeasurementConfiguration) = 0;
 };
 
@@ -26,8 +29,8 @@ public:
     // AExchangeFolder: the folder in use; empty when the exchange is off.
     explicit TLumoraExchange(QString AExchangeFolder);
 
-    std::optional<QStringList> GetLumoraParameters(const QString& ALumoraEndpoint) override;
-    bool SendMeasurementResult(const QString& ALumoraEndpoint, const TQLXMeasurement& AMeasurement,
+    std::optional<TLumoraParameters> GetLumoraParameters(const QString& ALumoraMessagingWindowHandle) override;
+    bool SendMeasurementResult(const QString& ALumoraMessagingWindowHandle, const TQLXMeasurement& AMeasurement,
                                const TQLXMeasurementConfiguration& AMeasurementConfiguration) override;
 
     void SetParameterTimeout(std::chrono::milliseconds ATimeout) { FParameterTimeout = ATimeout; }

@@ -29,4 +29,11 @@ QString LumoraParameterValue(const QStringList& AParameters, const QString& AKey
     return {};
 }
 
+TLumoraParameters ParseLumoraParameters(const QStringList& AParameters)
+{
+    return {LumoraParameterValue(AParameters, LumoraConfigurationNameKey),
+            LumoraParameterValue(AParameters, LumoraDeliveryCodeKey),
+            LumoraParameterValue(AParameters, LumoraTimeCodeKey)};
+}
+
 } // namespace qlx::studio

@@ -1,5 +1,6 @@
 #pragma once
-// Lumora's parameters: the text of its answer as key=value lines.
+// Lumora's parameters: the text of its answer as key=value lines, and the
+// values the workbench takes from it, read once.
 
 #include <QStringList>
 
@@ -16,5 +17,18 @@ QStringList SplitParameterLines(const QString& AText);
 // The text after the first "=" of the first line whose key (the text before
 // it) matches AKey without regard to case; empty when there is none.
 QString LumoraParameterValue(const QStringList& AParameters, const QString& AKey);
+
+// What the workbench uses of Lumora's answer; a value Lumora did not send is
+// empty (and may be left out where one is made).
+struct TLumoraParameters {
+    QString ConfigurationName = {}; // the configuration selected in Lumora
+    QString DeliveryCode = {};      // names the series' log folder when split by delivery code
+    QString TimeCode = {};          // names the folder within it
+
+    bool operator==(const TLumoraParameters&) const = default;
+};
+
+// The values of the answer's lines (LumoraParameterValue of each key).
+TLumoraParameters ParseLumoraParameters(const QStringList& AParameters);
 
 } // namespace qlx::studio

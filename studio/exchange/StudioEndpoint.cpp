@@ -29,7 +29,7 @@ TStudioEndpoint::TStudioEndpoint(TClock AClock, QObject* AParent)
                     connection->Drop();
                     return;
                 }
-                emit LumoraIsAlive(alive->PeerPath, FClock());
+                emit LumoraIsAlive(alive->LumoraMessagingWindowHandle, FClock());
             });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The workbench's own endpoint, <folder>/studio, the twin of its main window:
-// it hears Lumora's "I am alive" messages and reports each with the peer's
-// endpoint path and the time it came.
+// it hears Lumora's "I am alive" messages and reports each with where Lumora
+// listens and the time it came.
 
 #include "common/Clock.h"
 
@@ -26,7 +26,7 @@ public:
     QString Path() const;
 
 signals:
-    void LumoraIsAlive(const QString& APeerPath, const QDateTime& AReceivedAt);
+    void LumoraIsAlive(const QString& ALumoraMessagingWindowHandle, const QDateTime& AReceivedAt);
 
 private:
     TClock FClock;

@@ -1,6 +1,6 @@
 #include "studio/exchange/TransferEntries.h"
 
-#include "studio/exchange/StagedFile.h"
+#include "studio/model/StagedFile.h"
 
 #include <algorithm>
 

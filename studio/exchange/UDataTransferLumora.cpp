@@ -5,7 +5,7 @@
 #include "studio/exchange/LumoraParameters.h"
 #include "studio/exchange/ParameterReceiver.h"
 #include "studio/exchange/PeerCall.h"
-#include "studio/exchange/StagedFile.h"
+#include "studio/model/StagedFile.h"
 #include "studio/model/UQLXMeasurement.h"
 #include "studio/model/UQLXMeasurementConfiguration.h"
 

@@ -20,8 +20,8 @@ public:
     static constexpr std::chrono::milliseconds DefaultParameterTimeout{1000};
     static constexpr std::chrono::milliseconds DefaultTransferTimeout{5000};
 
-    // ALumoraMessagingWindowHandle: the endpoint path Lumora announced;
-    // AExchangeFolder: the exchange folder in use (empty: the exchange is off).
+    // ALumoraMessagingWindowHandle: where Lumora announced it listens (on
+    // Linux the path of its endpoint); AExchangeFolder: the exchange folder in use (empty: the exchange is off).
     TDataTransferLumora(QString ALumoraMessagingWindowHandle, QString AExchangeFolder);
 
     // Asks for Lumora's parameters and lets the program handle its events

@@ -181,12 +181,17 @@ void TQLXMeasurementConfiguration::WriteToFile(const QString& AFilename)
     FFilename = AFilename;
 }
 
-void TQLXMeasurementConfiguration::WriteToFolder(const QString& AFolder)
+QString TQLXMeasurementConfiguration::FileNameIn(const QString& AFolder) const
 {
     QString folder = AFolder;
     if (!folder.endsWith(u'/') && !folder.endsWith(QDir::separator()))
         folder += u'/';
-    WriteToFile(folder + ConfigurationFileName(FMeasurementEvaluation->Name()));
+    return folder + ConfigurationFileName(FMeasurementEvaluation->Name());
+}
+
+void TQLXMeasurementConfiguration::WriteToFolder(const QString& AFolder)
+{
+    WriteToFile(FileNameIn(AFolder));
 }
 
 void TQLXMeasurementConfiguration::Delete() const

@@ -38,7 +38,10 @@ public:
     // Writes the file atomically: a failure leaves the old file and Filename
     // as they were.
     void WriteToFile(const QString& AFilename);
-    // Writes <folder>/<name with invalid characters replaced>.config.
+    // The file of this configuration in AFolder: the folder, "/" unless it
+    // ends with one, and ConfigurationFileName of its name.
+    QString FileNameIn(const QString& AFolder) const;
+    // Writes FileNameIn(AFolder).
     void WriteToFolder(const QString& AFolder);
     void Save() { WriteToFile(FFilename); }
     // Deletes the file; a failure is not reported (the file reappears at the

@@ -47,7 +47,7 @@ AppSettingsDialog::AppSettingsDialog(TAppSettingsForm& AForm, QWidget* AOwner)
     PnlFrameContainer->setFixedSize(ClientWidth, 297);
     layout->addWidget(PnlFrameContainer);
     setFixedSize(ClientWidth, ClientHeight);
-    ui::FocusedButtonKeys::Install(this);
+    FocusedButtonKeys::Install(this);
     refresh();
 }
 

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 CategoryPanel::CategoryPanel(const QString& AObjectName, QWidget* AParent)
     : QWidget(AParent)
@@ -119,4 +119,4 @@ void CategoryPanel::toggle()
         emit collapseRequested();
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -7,7 +7,7 @@
 
 class QVBoxLayout;
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 class CategoryPanel final : public QWidget {
     Q_OBJECT
@@ -45,4 +45,4 @@ private:
     bool FCollapsed = false;
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

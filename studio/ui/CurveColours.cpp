@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 namespace {
 
 // Kelly's colours of maximum contrast without the whites, the strongest first.
@@ -19,4 +19,4 @@ QColor CurveColour(int AFruit)
     return QColor(Colours[std::size_t(index)]);
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -5,11 +5,11 @@
 
 #include <QColor>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 constexpr int DistinctCurveColours = 20;
 
 // AFruit counts from 1.
 QColor CurveColour(int AFruit);
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 QList<QPointF> SimplifiedForDrawing(const QList<QPointF>& APoints, double ATolerance)
 {
@@ -57,4 +57,4 @@ QList<QPointF> SimplifiedForDrawing(const QList<QPointF>& APoints, double AToler
     return kept;
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

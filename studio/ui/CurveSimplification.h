@@ -7,11 +7,11 @@
 #include <QList>
 #include <QPointF>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 // Keeps the first and last point and every point that lies further than
 // ATolerance (a share of the curve's width and height) from the line
 // through the points kept around it.
 QList<QPointF> SimplifiedForDrawing(const QList<QPointF>& APoints, double ATolerance = 0.001);
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 FocusedButtonKeys::FocusedButtonKeys(QWidget* AWindow)
     : QObject(AWindow)
@@ -30,4 +30,4 @@ bool FocusedButtonKeys::eventFilter(QObject* AWatched, QEvent* AEvent)
     return true;
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 class FocusedButtonKeys final : public QObject {
 public:
@@ -22,4 +22,4 @@ private:
     explicit FocusedButtonKeys(QWidget* AWindow);
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

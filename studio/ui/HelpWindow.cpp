@@ -7,7 +7,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 HelpWindow::HelpWindow(const QList<TKey>& AKeys, std::function<void()> AShowAbout, QWidget* AOwner)
     : QDialog(AOwner)
@@ -59,4 +59,4 @@ QString HelpWindow::HelpHtml(const QList<TKey>& AKeys)
         .arg(keys);
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

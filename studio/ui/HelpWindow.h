@@ -7,7 +7,7 @@
 #include <QKeySequence>
 #include <functional>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 class HelpWindow final : public QDialog {
     Q_OBJECT
@@ -23,4 +23,4 @@ public:
     static QString HelpHtml(const QList<TKey>& AKeys);
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -5,7 +5,7 @@
 #include <QLineSeries>
 #include <QMouseEvent>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 MeasurementChartView::MeasurementChartView(QWidget* AParent)
     : XYChartView(QStringLiteral("ChartMeasurement"), false, AParent)
@@ -51,4 +51,4 @@ void MeasurementChartView::mouseDoubleClickEvent(QMouseEvent* AEvent)
     XYChartView::mouseDoubleClickEvent(AEvent);
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -6,7 +6,7 @@
 #include "studio/app/MainFormCharts.h"
 #include "studio/ui/XYChartView.h"
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 class MeasurementChartView final : public XYChartView, public IMeasurementChart {
     Q_OBJECT
@@ -25,4 +25,4 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

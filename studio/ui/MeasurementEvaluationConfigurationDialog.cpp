@@ -89,7 +89,7 @@ MeasurementEvaluationConfigurationDialog::MeasurementEvaluationConfigurationDial
     layout->addLayout(body, 1);
     layout->addWidget(buildButtons());
     setFixedSize(ClientWidth, ClientHeight);
-    ui::FocusedButtonKeys::Install(this);
+    FocusedButtonKeys::Install(this);
 
     connect(&FForm, &TMeasurementEvaluationConfigurationForm::ConfigurationNameRefused, this,
             &MeasurementEvaluationConfigurationDialog::selectRefusedName);

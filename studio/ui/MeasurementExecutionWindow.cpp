@@ -12,9 +12,6 @@
 #include <QVBoxLayout>
 
 namespace qlx::studio {
-
-using ui::FocusedButtonKeys;
-
 namespace {
 
 // A coloured strip; the style names the strip only, not its children.

@@ -22,6 +22,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -29,7 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 namespace {
 
 // Calibri at 16 pixels where the machine has it; the desktop's font at a
@@ -106,7 +107,7 @@ QLXStudioMainWindow::QLXStudioMainWindow(const FormFactory& AMakeForm, QWidget* 
 
     auto* lumoraCheck = new QTimer(this);
     lumoraCheck->setObjectName(QStringLiteral("TimerLumoraCheck"));
-    connect(lumoraCheck, &QTimer::timeout, this, [this] { run([this] { FForm->TimerLumoraCheckTimer(); }); });
+    connect(lumoraCheck, &QTimer::timeout, this, [this] { handle([this] { FForm->TimerLumoraCheckTimer(); }); });
     lumoraCheck->start(1000);
 
     // The window's size counts its frame; the client keeps room for one.
@@ -117,11 +118,11 @@ QLXStudioMainWindow::QLXStudioMainWindow(const FormFactory& AMakeForm, QWidget* 
     FocusedButtonKeys::Install(this);
     connect(FForm.get(), &TQLXStudioMainForm::Changed, this, &QLXStudioMainWindow::render);
     connect(FChartMeasurement, &MeasurementChartView::doubleClicked, this,
-            [this] { run([this] { FForm->ChartMeasurementDblClick(); }); });
+            [this] { handle([this] { FForm->ChartMeasurementDblClick(); }); });
     connect(FChartSummary, &SummaryChartView::lineClicked, this,
-            [this](int tag) { run([this, tag] { FForm->ChartSummaryClickSeries(tag); }); });
+            [this](int tag) { handle([this, tag] { FForm->ChartSummaryClickSeries(tag); }); });
     connect(FChartSummary, &SummaryChartView::legendClicked, this,
-            [this](std::optional<int> tag) { run([this, tag] { FForm->ChartSummaryClickLegend(tag); }); });
+            [this](std::optional<int> tag) { handle([this, tag] { FForm->ChartSummaryClickLegend(tag); }); });
     render();
 }
 
@@ -151,29 +152,40 @@ CategoryPanel& QLXStudioMainWindow::panel(TCategoryPanel APanel) const
     return *FCategoryPnlSummary;
 }
 
-void QLXStudioMainWindow::run(const std::function<void()>& AHandler)
+void QLXStudioMainWindow::handle(const std::function<void()>& AHandler)
 {
-    RunHandler(AHandler);
+    RunHandler([this, &AHandler] {
+        // Drawn before a failure is shown, so no wait cursor or lock stays on
+        // screen under the error box.
+        const auto draw = qScopeGuard([this] { render(); });
+        AHandler();
+    });
 }
 
-QPushButton* QLXStudioMainWindow::makeButton(const char* AObjectName, void (TQLXStudioMainForm::*AClick)(),
-                                             const TButtonState& AState)
+QPushButton* QLXStudioMainWindow::makeStateButton(const char* AObjectName, const TButtonState& AState)
 {
     auto* button = new QPushButton;
     FButtons.push_back({button, &AState});
     button->setObjectName(QString::fromLatin1(AObjectName));
     button->setFixedSize(ButtonSize, ButtonSize);
     button->setToolTipDuration(30000);
-    connect(button, &QPushButton::clicked, this, [this, AClick] { run([this, AClick] { ((*FForm).*AClick)(); }); });
+    return button;
+}
+
+QPushButton* QLXStudioMainWindow::makeButton(const char* AObjectName, void (TQLXStudioMainForm::*AClick)(),
+                                             const TButtonState& AState)
+{
+    QPushButton* button = makeStateButton(AObjectName, AState);
+    connect(button, &QPushButton::clicked, this, [this, AClick] { handle([this, AClick] { ((*FForm).*AClick)(); }); });
     return button;
 }
 
 void QLXStudioMainWindow::connectPanel(CategoryPanel* APanel, TCategoryPanel AId)
 {
     connect(APanel, &CategoryPanel::expandRequested, this,
-            [this, AId] { run([this, AId] { FForm->CategoryPanelExpand(AId); }); });
+            [this, AId] { handle([this, AId] { FForm->CategoryPanelExpand(AId); }); });
     connect(APanel, &CategoryPanel::collapseRequested, this,
-            [this, AId] { run([this, AId] { FForm->CategoryPanelCollapse(AId); }); });
+            [this, AId] { handle([this, AId] { FForm->CategoryPanelCollapse(AId); }); });
 }
 
 QWidget* QLXStudioMainWindow::buildDeviceControl()
@@ -197,9 +209,9 @@ QWidget* QLXStudioMainWindow::buildDeviceControl()
             takeFruitsToMeasure(text);
     });
     // Leaving the field for another control of the window, or Enter in it.
-    FFruitsToMeasureExit = new FocusExit(FEdtFruitsToMeasure, [this] { run([this] { FForm->EdtFruitsToMeasureExit(); }); });
+    FFruitsToMeasureExit = new FocusExit(FEdtFruitsToMeasure, [this] { handle([this] { FForm->EdtFruitsToMeasureExit(); }); });
     connect(FEdtFruitsToMeasure, &QLineEdit::returnPressed, this,
-            [this] { run([this] { FForm->EdtFruitsToMeasureExit(); }); });
+            [this] { handle([this] { FForm->EdtFruitsToMeasureExit(); }); });
     layout->addWidget(FLblFruitsToMeasure);
     layout->addWidget(FEdtFruitsToMeasure);
     layout->addStretch(1);
@@ -220,7 +232,7 @@ QWidget* QLXStudioMainWindow::buildConfiguration()
     FListBoxConfigurations->setToolTipDuration(30000);
     connect(FListBoxConfigurations, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!FRendering && row >= 0)
-            run([this, row] { FForm->ListBoxConfigurationsClick(row); });
+            handle([this, row] { FForm->ListBoxConfigurationsClick(row); });
     });
     layout->addWidget(FListBoxConfigurations, 1);
     using F = TQLXStudioMainForm;
@@ -274,10 +286,10 @@ QWidget* QLXStudioMainWindow::buildMeasurement()
         upDownLayout->addWidget(arrow);
     }
     connect(FUpDownPrevious, &QToolButton::clicked, this, [this] {
-        run([this] { FForm->UpDownMeasurementSelectionClick(FForm->UpDownMeasurementSelection.Position - 1); });
+        handle([this] { FForm->UpDownMeasurementSelectionClick(FForm->UpDownMeasurementSelection.Position - 1); });
     });
     connect(FUpDownNext, &QToolButton::clicked, this, [this] {
-        run([this] { FForm->UpDownMeasurementSelectionClick(FForm->UpDownMeasurementSelection.Position + 1); });
+        handle([this] { FForm->UpDownMeasurementSelectionClick(FForm->UpDownMeasurementSelection.Position + 1); });
     });
     row->addWidget(upDown, 0, Qt::AlignVCenter);
     row->addStretch(1);
@@ -321,7 +333,7 @@ QWidget* QLXStudioMainWindow::buildSummary()
 bool QLXStudioMainWindow::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
     if (AWatched == FPanelGroup->viewport() && AEvent->type() == QEvent::Resize)
-        run([this] { FForm->FormResize(FPanelGroup->viewport()->height()); });
+        handle([this] { FForm->FormResize(FPanelGroup->viewport()->height()); });
     return QMainWindow::eventFilter(AWatched, AEvent);
 }
 
@@ -331,7 +343,7 @@ void QLXStudioMainWindow::showEvent(QShowEvent* AEvent)
     if (FForm->Height != 0)
         return; // shown before
     QScreen* shownOn = screen();
-    run([this, shownOn] { FForm->FormShow(shownOn ? shownOn->geometry().height() : 768); });
+    handle([this, shownOn] { FForm->FormShow(shownOn ? shownOn->geometry().height() : 768); });
     const int frame = frameGeometry().height() - geometry().height();
     resize(width(), std::max(FForm->Height - frame, minimumHeight()));
     if (shownOn) {
@@ -345,13 +357,13 @@ void QLXStudioMainWindow::showEvent(QShowEvent* AEvent)
 void QLXStudioMainWindow::closeEvent(QCloseEvent* AEvent)
 {
     bool canClose = false;
-    run([this, &canClose] { canClose = FForm->FormCloseQuery(); });
+    handle([this, &canClose] { canClose = FForm->FormCloseQuery(); });
     if (!canClose) {
         AEvent->ignore();
         return;
     }
     savePlacement();
-    run([this] { FForm->FormClose(); });
+    handle([this] { FForm->FormClose(); });
     AEvent->accept();
 }
 
@@ -364,4 +376,4 @@ bool QLXStudioMainWindow::event(QEvent* AEvent)
     return QMainWindow::event(AEvent);
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -1,9 +1,10 @@
 #pragma once
 // The workbench's main window: four category panels with the device
 // controls, the configurations, the selected measurement and the summary,
-// and a status bar. It draws the state of TQLXStudioMainForm whenever that
-// changes and hands every user action to the form's handler; a failure that
-// escapes a handler is shown by the general exception display.
+// and a status bar. It hands every user action to the form's handler and
+// draws the form's state after it (and whenever the form asks in the middle
+// of one); a failure that escapes a handler is shown by the general
+// exception display.
 
 #include "studio/app/UQLXStudioMainForm.h"
 #include "studio/ui/HelpWindow.h"
@@ -23,7 +24,7 @@ class QScrollArea;
 class QTextEdit;
 class QToolButton;
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 class CategoryPanel;
 class MeasurementChartView;
@@ -44,6 +45,11 @@ public:
     SummaryChartView& summaryChart() { return *FChartSummary; }
     CategoryPanel& panel(TCategoryPanel APanel) const;
 
+    // Runs a handler of the form as the window's own controls do, for those
+    // who act on the window from outside (the exchange's endpoint, the
+    // unattended series): the window draws the form's state after it, also
+    // after a failure, which the general exception display then shows.
+    void handle(const std::function<void()>& AHandler);
     // Draws the form's state now.
     void render();
 
@@ -77,9 +83,9 @@ private:
     QPushButton* makeOpenSeriesButton();
     // A 65 x 65 button drawn from AState whose click runs AClick.
     QPushButton* makeButton(const char* AObjectName, void (TQLXStudioMainForm::*AClick)(), const TButtonState& AState);
+    // A 65 x 65 button drawn from AState; the caller connects what it does.
+    QPushButton* makeStateButton(const char* AObjectName, const TButtonState& AState);
     void connectPanel(CategoryPanel* APanel, TCategoryPanel AId);
-    // Runs a handler of the form; what it throws is shown, and the window goes on.
-    void run(const std::function<void()>& AHandler);
     void renderButton(QPushButton* AButton, const TButtonState& AState);
     void renderPanel(CategoryPanel* APanel, const TCategoryPanelState& AState);
     void renderEvaluationDetails();
@@ -134,4 +140,4 @@ private:
     QString FFocusedControl;
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

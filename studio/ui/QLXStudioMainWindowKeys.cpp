@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 void QLXStudioMainWindow::buildShortcuts()
 {
@@ -51,7 +51,7 @@ void QLXStudioMainWindow::pressByShortcut(QPushButton* AButton, TCategoryPanel A
     if (panel(APanel).isCollapsed()) {
         if (!panel(APanel).isEnabled())
             return;
-        run([this, APanel] { FForm->CategoryPanelExpand(APanel); });
+        handle([this, APanel] { FForm->CategoryPanelExpand(APanel); });
         if (panel(APanel).isCollapsed())
             return; // refused, and the form has said why
     }
@@ -80,4 +80,4 @@ void QLXStudioMainWindow::showAbout()
     showMessage(AboutCaption(), FAboutText, MessageIcon::Information);
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

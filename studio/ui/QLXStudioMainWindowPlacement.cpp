@@ -9,7 +9,7 @@
 
 #include <QScreen>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 void QLXStudioMainWindow::restorePlacement()
 {
@@ -28,7 +28,7 @@ void QLXStudioMainWindow::restorePlacement()
     for (auto [id, open] : {std::pair{TCategoryPanel::DeviceControl, placement->DeviceControlOpen},
                             std::pair{TCategoryPanel::Configuration, placement->ConfigurationOpen}})
         if (!open && !panel(id).isCollapsed())
-            run([this, id = id] { FForm->CategoryPanelCollapse(id); });
+            handle([this, id = id] { FForm->CategoryPanelCollapse(id); });
 }
 
 void QLXStudioMainWindow::savePlacement()
@@ -57,4 +57,4 @@ void QLXStudioMainWindow::savePlacement()
     }
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

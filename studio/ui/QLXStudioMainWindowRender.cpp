@@ -17,7 +17,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 namespace {
 
 // A caption that does not fit a 65-pixel button wraps at its blank.
@@ -147,7 +147,7 @@ void QLXStudioMainWindow::takeFruitsToMeasure(const QString& AText)
     }
     FForm->EdtFruitsToMeasure.Value = value;
     if (!FEdtFruitsToMeasure->hasFocus())
-        run([this] { FForm->EdtFruitsToMeasureExit(); });
+        handle([this] { FForm->EdtFruitsToMeasureExit(); });
 }
 
 void QLXStudioMainWindow::renderEvaluationDetails()
@@ -198,4 +198,4 @@ void QLXStudioMainWindow::applyCursor()
         QGuiApplication::restoreOverrideCursor();
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -11,23 +11,19 @@
 #include <QMenu>
 #include <QPushButton>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 QPushButton* QLXStudioMainWindow::makeOpenSeriesButton()
 {
-    auto* button = new QPushButton;
-    FButtons.push_back({button, &FForm->BitBtnOpenSeries});
-    button->setObjectName(QStringLiteral("BitBtnOpenSeries"));
-    button->setFixedSize(ButtonSize, ButtonSize);
-    button->setToolTipDuration(30000);
+    QPushButton* button = makeStateButton("BitBtnOpenSeries", FForm->BitBtnOpenSeries);
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("PopupMenuOpenSeries"));
     QAction* folder = menu->addAction(tr("Folder of experiment logs…"));
     folder->setObjectName(QStringLiteral("MenuItemOpenSeriesFolder"));
     QAction* files = menu->addAction(tr("Experiment log files…"));
     files->setObjectName(QStringLiteral("MenuItemOpenSeriesFiles"));
-    connect(folder, &QAction::triggered, this, [this] { run([this] { FForm->MenuItemOpenSeriesFolderClick(); }); });
-    connect(files, &QAction::triggered, this, [this] { run([this] { FForm->MenuItemOpenSeriesFilesClick(); }); });
+    connect(folder, &QAction::triggered, this, [this] { handle([this] { FForm->MenuItemOpenSeriesFolderClick(); }); });
+    connect(files, &QAction::triggered, this, [this] { handle([this] { FForm->MenuItemOpenSeriesFilesClick(); }); });
     button->setMenu(menu);
     return button;
 }
@@ -59,4 +55,4 @@ void QLXStudioMainWindow::renderSeriesStatistics()
     FLblStoredSeriesSource->setVisible(!text.isEmpty());
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -2,33 +2,21 @@
 
 #include "common/MessageSeam.h"
 #include "common/widgets/QtMessageBoxPresenter.h"
-#include "studio/app/AboutText.h"
 #include "studio/app/AppVersion.h"
 #include "studio/app/ApplicationExceptionDisplay.h"
 #include "studio/app/CommandLineSwitches.h"
-#include "studio/app/QLXConnectionWatcher.h"
 #include "studio/app/StartupChecks.h"
-#include "studio/app/UExperimentLogging.h"
-#include "studio/app/SeriesFiles.h"
-#include "studio/app/ULumoraSeriesExchange.h"
-#include "studio/binding/UQLX.h"
+#include "studio/binding/QLXLibrary.h"
 #include "studio/exchange/ExchangeFolder.h"
-#include "studio/exchange/LumoraExchange.h"
 #include "studio/exchange/StartupLockFolder.h"
-#include "studio/exchange/StudioEndpoint.h"
 #include "studio/model/QLXNumberText.h"
+#include "studio/ui/MemoryReport.h"
 #include "studio/ui/QLXStudioApplication.h"
-#include "studio/ui/QLXStudioMainWindow.h"
-#include "studio/ui/QtFileDialogs.h"
-#include "studio/ui/QtMainFormDialogs.h"
-#include "studio/ui/QtProgressDisplay.h"
-#include "studio/ui/SeriesReportPdf.h"
+#include "studio/ui/QLXStudioParts.h"
 #include "studio/ui/UQLXStudioSplashScreenForm.h"
-#include "studio/ui/UnattendedSeries.h"
 
 #include <QLockFile>
 #include <cstdio>
-#include <malloc.h>
 
 namespace qlx::studio {
 namespace {
@@ -38,12 +26,59 @@ MessageAnswer ShowError(const QString& AText)
     return showMessage(QStringLiteral("Error"), AText, MessageIcon::Error);
 }
 
-// What DEBUGMODE asks for at the very end: the memory still held.
-void ReportUnreleasedMemory()
+// "--help", "--version" or a command line refused: what to print and the
+// exit status; none when the workbench is to run.
+std::optional<int> AnswerWithoutRunning(const TCommandLine& ACommandLine)
 {
-    const struct mallinfo2 heap = mallinfo2();
-    std::fprintf(stderr, "QLXStudio memory report: %zu bytes still allocated in %zu chunks\n", heap.uordblks,
-                 heap.ordblks);
+    switch (ACommandLine.Action) {
+    case TCommandLine::TAction::ShowHelp:
+        std::fputs(UsageText().toLocal8Bit().constData(), stdout);
+        return 0;
+    case TCommandLine::TAction::ShowVersion:
+        std::printf("QLXStudio %s\n", GetAppVersion().toLocal8Bit().constData());
+        return 0;
+    case TCommandLine::TAction::Refuse:
+        std::fprintf(stderr, "QLXStudio: %s\n\n%s", ACommandLine.Error.toLocal8Bit().constData(),
+                     UsageText().toLocal8Bit().constData());
+        return 2;
+    case TCommandLine::TAction::Run:
+        break;
+    }
+    return std::nullopt;
+}
+
+// From the splash to the end of the message loop: the parts made, the
+// driver connected, settings and configurations read, the exchange heard,
+// the window shown. The lock is released when the loop has ended, before the
+// parts go.
+int RunWorkbench(TQLXStudioApplication& AApplication, TQLXLibrary& ALibrary, const TCommandLine& ACommandLine,
+                 const TExchangeFolder& AExchangeFolder, QLockFile& AInstanceLock)
+{
+    const QString version = GetAppVersion();
+    auto splash = std::make_unique<TQLXStudioSplashScreenForm>(version);
+    splash->show();
+    splash->repaint();
+
+    TQLXStudioParts parts(ALibrary, AExchangeFolder, ACommandLine, version);
+    TQLXStudioMainForm& form = parts.Form();
+    splash->UpdateStatus(QStringLiteral("CONNECTING TO QLX. PLEASE WAIT..."));
+    form.QLXConnect();
+    splash->UpdateStatus(QStringLiteral("STARTING APP..."));
+    form.Initialize();
+    splash.reset();
+    ShowExchangeOffWarning(parts.ListenForLumora());
+
+    int exitStatus = 0;
+    if (!form.Terminated()) {
+        parts.Window().show();
+        if (UnattendedSeries* unattended = parts.Unattended())
+            unattended->start();
+        exitStatus = AApplication.exec();
+        if (parts.Unattended() && !parts.Unattended()->succeeded())
+            exitStatus = 1;
+    }
+    AInstanceLock.unlock();
+    return exitStatus;
 }
 
 } // namespace
@@ -56,19 +91,8 @@ int RunQLXStudio(int& AArgc, char** AArgv)
     for (int i = 0; i < AArgc; ++i)
         rawArguments += QString::fromLocal8Bit(AArgv[i]);
     const TCommandLine commandLine = ParseCommandLine(rawArguments);
-    switch (commandLine.Action) {
-    case TCommandLine::TAction::ShowHelp:
-        std::fputs(UsageText().toLocal8Bit().constData(), stdout);
-        return 0;
-    case TCommandLine::TAction::ShowVersion:
-        std::printf("QLXStudio %s\n", GetAppVersion().toLocal8Bit().constData());
-        return 0;
-    case TCommandLine::TAction::Refuse:
-        std::fprintf(stderr, "QLXStudio: %s\n\n%s", commandLine.Error.toLocal8Bit().constData(),
-                     UsageText().toLocal8Bit().constData());
-        return 2;
-    case TCommandLine::TAction::Run: break;
-    }
+    if (const std::optional<int> answered = AnswerWithoutRunning(commandLine))
+        return *answered;
 
     TQLXStudioApplication application(AArgc, AArgv);
     useQtMessageBoxes();
@@ -96,88 +120,17 @@ int RunQLXStudio(int& AArgc, char** AArgv)
             ShowError(*refusal);
         return 1;
     }
-    const QStringList arguments = QCoreApplication::arguments();
-    const bool debugMode = commandLine.DebugMode;
-    const QString version = GetAppVersion();
 
     int exitStatus = 0;
     try {
-        auto splash = std::make_unique<TQLXStudioSplashScreenForm>(version);
-        splash->show();
-        splash->repaint();
-
-        auto qlxObject = std::make_unique<TQLX>(library.Functions());
-        TQLX& qlx = *qlxObject;
-        auto watcher = std::make_unique<TQLXConnectionWatcher>(qlx);
-        TQtUiThreadDispatcher uiThread;
-        QtMainFormDialogs dialogs(qlx);
-        TLumoraExchange peer(exchangeFolder.IsUsable() ? exchangeFolder.ResolvedPath : QString());
-        TLumoraSeriesExchange exchange(peer, messagePresenter());
-        QtFolderPicker loggingFolderPicker;
-        QtSaveFileDialog summaryFileDialog;
-        TExperimentLogging logging(messagePresenter(), loggingFolderPicker, summaryFileDialog);
-        QtFolderPicker seriesFolderPicker;
-        QtOpenFilesDialog seriesLogsDialog;
-        QtSaveFileDialog reportFileDialog;
-        ui::TPdfSeriesReportWriter reportWriter;
-        ui::QtProgressDisplay progress;
-        TSeriesFiles seriesFiles({messagePresenter(), seriesFolderPicker, seriesLogsDialog, reportFileDialog,
-                                  reportWriter, progress});
-
-        ui::QLXStudioMainWindow window([&](IMeasurementChart& AChart, ISummaryChart& ASummary) {
-            return std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
-                std::move(qlxObject), std::move(watcher), uiThread, messagePresenter(), dialogs, AChart, ASummary,
-                exchange, logging, seriesFiles, version, arguments});
-        });
-        window.setAboutText(AboutText(version, QLXLibraryFileName(), library.LibraryVersion()));
-        dialogs.SetOwner(&window);
-        loggingFolderPicker.SetParent(&window);
-        summaryFileDialog.SetParent(&window);
-        seriesFolderPicker.SetParent(&window);
-        seriesLogsDialog.SetParent(&window);
-        reportFileDialog.SetParent(&window);
-        progress.SetParent(&window);
-        TQLXStudioMainForm& form = window.form();
-        QObject::connect(&form, &TQLXStudioMainForm::TerminateRequested, &application, &QCoreApplication::quit,
-                         Qt::QueuedConnection);
-
-        TStudioEndpoint endpoint;
-        QObject::connect(&endpoint, &TStudioEndpoint::LumoraIsAlive, &form,
-                         [&form](const QString& APeer) { form.DefaultHandler(QStringLiteral("CM_LMimHere2"), APeer); });
-
-        splash->UpdateStatus(QStringLiteral("CONNECTING TO QLX. PLEASE WAIT..."));
-        form.QLXConnect();
-        splash->UpdateStatus(QStringLiteral("STARTING APP..."));
-        form.Initialize();
-        splash.reset();
-
-        // Without its endpoint the workbench never hears Lumora: the exchange is off.
-        TExchangeFolder exchangeState = exchangeFolder;
-        if (exchangeState.IsUsable() && !endpoint.Listen(exchangeState.ResolvedPath))
-            exchangeState.RefusalReason = StudioEndpointRefusalReason();
-        ShowExchangeOffWarning(exchangeState);
-
-        // "--unattended-series <folder>": a demonstration without anybody at the window.
-        std::unique_ptr<ui::UnattendedSeries> unattended;
-        if (commandLine.UnattendedSeriesFolder)
-            unattended = std::make_unique<ui::UnattendedSeries>(window, qlx, *commandLine.UnattendedSeriesFolder);
-
-        if (!form.Terminated()) {
-            window.show();
-            if (unattended)
-                unattended->start();
-            exitStatus = application.exec();
-            if (unattended && !unattended->succeeded())
-                exitStatus = 1;
-        }
-        instanceLock.unlock();
+        exitStatus = RunWorkbench(application, library, commandLine, exchangeFolder, instanceLock);
     } catch (...) {
         // Start-up itself failed: the splash and the window are gone by now.
         ShowApplicationException(messagePresenter(), std::current_exception());
         exitStatus = 1;
     } // the window, its form, the watcher and the binding (which quits the driver) are gone here
     library.Unload();
-    if (debugMode)
+    if (commandLine.DebugMode)
         ReportUnreleasedMemory();
     return exitStatus;
 }

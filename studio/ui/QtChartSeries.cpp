@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <cmath>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 QtChartSeries::QtChartSeries(QLineSeries* ASeries, std::function<void()> AOnFlushed)
     : FSeries(ASeries)
@@ -60,4 +60,4 @@ void QtChartSeries::flush()
         FOnFlushed();
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

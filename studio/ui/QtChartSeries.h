@@ -11,7 +11,7 @@
 
 class QLineSeries;
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 struct ChartExtent {
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -44,4 +44,4 @@ private:
     bool FScheduled = false;
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -1,6 +1,6 @@
 #include "studio/ui/QtMainFormDialogs.h"
 
-#include "studio/ui/MeasurementExecution.h"
+#include "studio/ui/MeasurementExecutionWindow.h"
 #include "studio/ui/QtAppSettingsDialog.h"
 #include "studio/ui/QtConfigurationEditor.h"
 #include "studio/ui/UMeasurementProtocolForm.h"
@@ -10,16 +10,15 @@
 
 namespace qlx::studio {
 
-bool QtMainFormDialogs::ExecuteMeasurement(TDataPoints& ADataPoints, TDisplacementResolution ADisplacementResolution)
+void QtMainFormDialogs::ShowMeasurementExecution(TMeasurementExecutionForm& AExecution)
 {
     // The dialog sits at the window's lower left corner, above its status bar.
     const QRect frame = FOwner ? FOwner->frameGeometry() : QRect();
     int statusBarHeight = 0;
     if (auto* window = qobject_cast<QMainWindow*>(FOwner.data()))
         statusBarHeight = window->statusBar()->height();
-    TMeasurementExecution execution(FOwner);
-    return execution.ExecuteMeasurement(frame.left(), frame.top() + frame.height() - statusBarHeight, FQLX,
-                                        ADisplacementResolution, ADataPoints);
+    MeasurementExecutionWindow window(AExecution, FOwner, frame.left(), frame.top() + frame.height() - statusBarHeight);
+    window.exec();
 }
 
 void QtMainFormDialogs::ShowProtocol(const QStringList& AProtocol)

@@ -10,23 +10,17 @@
 
 namespace qlx::studio {
 
-class IQLX;
-
 class QtMainFormDialogs final : public IMainFormDialogs {
 public:
-    // AQLX is the binding the main window owns; it outlives every dialog.
-    explicit QtMainFormDialogs(IQLX& AQLX) : FQLX(AQLX) {}
-
     // The main window, once it exists.
     void SetOwner(QWidget* AOwner) { FOwner = AOwner; }
 
-    bool ExecuteMeasurement(TDataPoints& ADataPoints, TDisplacementResolution ADisplacementResolution) override;
+    void ShowMeasurementExecution(TMeasurementExecutionForm& AExecution) override;
     void ShowProtocol(const QStringList& AProtocol) override;
     std::unique_ptr<IConfigurationEditor> CreateConfigurationEditor(const TClassRegister& AClassRegister) override;
     void ShowAppSettings(TQLXStudioSettings& AQLXStudioSettings, const QString& AAppSettingsFolder) override;
 
 private:
-    IQLX& FQLX;
     QPointer<QWidget> FOwner;
 };
 

@@ -1,6 +1,6 @@
 #include "studio/ui/QtProgressDisplay.h"
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 bool QtProgressDisplay::ShowProgress(const QString& ATitle, int ADone, int ATotal)
 {
@@ -24,4 +24,4 @@ void QtProgressDisplay::HideProgress()
     FDialog.reset();
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

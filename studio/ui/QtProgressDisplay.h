@@ -9,7 +9,7 @@
 #include <QProgressDialog>
 #include <memory>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 class QtProgressDisplay final : public IProgressDisplay {
 public:
@@ -29,4 +29,4 @@ private:
     std::unique_ptr<QProgressDialog> FDialog;
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -12,7 +12,7 @@
 #include <QValueAxis>
 #include <algorithm>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 namespace {
 
 // The chart is laid out as on a screen this wide and scaled onto the page,
@@ -90,4 +90,4 @@ void PaintSummaryChart(QPainter& APainter, const QRectF& ATarget, const TSeriesR
     APainter.restore();
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

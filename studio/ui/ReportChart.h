@@ -8,7 +8,7 @@
 
 class QPainter;
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 // The legend names the curves ("#1", "#2", ...) up to this many; beyond it
 // would hide the chart.
@@ -16,4 +16,4 @@ constexpr int MaxCurvesInLegend = 20;
 
 void PaintSummaryChart(QPainter& APainter, const QRectF& ATarget, const TSeriesReportContent& AContent);
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 namespace {
 
 constexpr int MaxCellLines = 4;
@@ -235,4 +235,4 @@ void AddTable(TReportBlocks& ABlocks, const TReportText& AText, const TReportTab
     }
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

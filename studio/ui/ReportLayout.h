@@ -13,7 +13,7 @@
 
 class QPaintDevice;
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 // The font with ligatures turned off, so that the text layer of a PDF reads
 // (and is found) letter by letter: "fi" stays two letters.
@@ -80,4 +80,4 @@ struct TReportTable {
 void AddTable(TReportBlocks& ABlocks, const TReportText& AText, const TReportTable& ATable, qreal AWidth,
               qreal APointSize);
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -8,7 +8,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 namespace {
 
 constexpr qreal MillimetresPerPoint = 25.4 / 72.0;
@@ -153,4 +153,4 @@ void WriteSeriesReportPdf(const QString& AFileName, const TSeriesReportContent& 
         FailToWrite(AFileName, file.errorString());
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

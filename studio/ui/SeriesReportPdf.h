@@ -5,7 +5,7 @@
 
 #include "studio/app/SeriesReport.h"
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 // Writes the report atomically: a failure leaves an existing file as it
 // was. Fails with EQLXError ("Cannot write file "<name>": <reason>").
@@ -19,4 +19,4 @@ public:
     }
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 namespace {
 
 // The value's label is cut (its whole text in the tooltip) beyond this.
@@ -68,4 +68,4 @@ void SeriesStatisticsTable::fitToContents()
                      + std::max(rowCount(), 1) * verticalHeader()->defaultSectionSize());
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -9,7 +9,7 @@
 
 #include <QTableWidget>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 class SeriesStatisticsTable final : public QTableWidget {
     Q_OBJECT
@@ -25,4 +25,4 @@ private:
     int FShownRevision = -1;
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

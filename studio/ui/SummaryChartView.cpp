@@ -6,7 +6,7 @@
 #include <QLegendMarker>
 #include <QLineSeries>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 namespace {
 
@@ -157,4 +157,4 @@ QLegendMarker* SummaryChartView::legendMarker(int ATag) const
     return nullptr;
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

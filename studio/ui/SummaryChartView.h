@@ -15,7 +15,7 @@
 class QLegendMarker;
 class QLineSeries;
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 class SummaryChartView final : public XYChartView, public ISummaryChart {
     Q_OBJECT
@@ -61,4 +61,4 @@ private:
     int FSelectedTag = 0;
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

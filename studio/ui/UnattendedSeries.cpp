@@ -7,19 +7,16 @@
 #include "studio/ui/QLXStudioMainWindow.h"
 #include "studio/ui/SummaryChartView.h"
 
-#include <QApplication>
-#include <QDialogButtonBox>
+#include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSaveFile>
 #include <QTimer>
 
 #include <cstdio>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 namespace {
 
 // Lumora announces itself at least once a second while it runs.
@@ -27,6 +24,17 @@ constexpr qint64 LumoraAnnouncementWaitMs = 1500;
 constexpr qint64 InstrumentWaitMs = 20000;
 
 } // namespace
+
+QString UnattendedSummaryFileName(const QString& AFolder)
+{
+    return AFolder + QStringLiteral("/summary.csv");
+}
+
+std::optional<QString> TUnattendedSummaryFile::PickSaveFileName(const QString&, const QString&, const QString&,
+                                                                const QString&)
+{
+    return UnattendedSummaryFileName(FFolder);
+}
 
 UnattendedSeries::UnattendedSeries(QLXStudioMainWindow& AWindow, IQLX& AQLX, QString AFolder)
     : FWindow(AWindow)
@@ -37,9 +45,6 @@ UnattendedSeries::UnattendedSeries(QLXStudioMainWindow& AWindow, IQLX& AQLX, QSt
 
 void UnattendedSeries::start()
 {
-    // The save dialog is answered through its widgets, which a desktop's
-    // own dialog would not have.
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     FWindow.installEventFilter(this);
     auto* poll = new QTimer(this);
     FWaited.start();
@@ -70,17 +75,14 @@ bool UnattendedSeries::ready() const
 {
     if (!FQLX.Responding())
         return false;
-    const auto* transmit = FWindow.findChild<QPushButton*>(QStringLiteral("BitBtnTransmitToLumora"));
-    const bool lumoraHeard = transmit && transmit->isVisibleTo(&FWindow);
-    return lumoraHeard || FWaited.elapsed() >= LumoraAnnouncementWaitMs;
+    return FWindow.form().IsLumoraAlive() || FWaited.elapsed() >= LumoraAnnouncementWaitMs;
 }
 
 void UnattendedSeries::run()
 {
-    auto* all = FWindow.findChild<QPushButton*>(QStringLiteral("BitBtnAllMeasurements"));
-    if (all && all->isEnabled())
-        all->click(); // returns when the series has ended or paused
     TQLXStudioMainForm& form = FWindow.form();
+    if (form.BitBtnAllMeasurements.Enabled)
+        FWindow.handle([&form] { form.BitBtnAllMeasurementsClick(); }); // returns when the series has ended or paused
     const bool complete = !form.MeasurementSeries().empty()
         && int(form.MeasurementSeries().size()) >= int(form.Settings().FruitsToMeasure());
     QDir().mkpath(FFolder);
@@ -95,31 +97,14 @@ void UnattendedSeries::run()
 
 bool UnattendedSeries::exportSummary()
 {
-    auto* exportButton = FWindow.findChild<QPushButton*>(QStringLiteral("BitBtnExportSummaryData"));
-    if (!exportButton || !exportButton->isEnabled())
+    TQLXStudioMainForm& form = FWindow.form();
+    if (!form.CategoryPnlSummary.Enabled || !form.BitBtnExportSummaryData.Enabled)
         return false;
-    const QString fileName = FFolder + QStringLiteral("/summary.csv");
-    QFile::remove(fileName); // of an earlier run; the dialog would ask before replacing it
-    // The save dialog opens inside the click: its file name is typed and
-    // "Save" pressed, as a user would.
-    QTimer answer;
-    connect(&answer, &QTimer::timeout, this, [&answer, &fileName] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        answer.stop();
-        dialog->selectFile(fileName);
-        if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            name->setText(fileName);
-        const auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        for (QAbstractButton* button : buttons ? buttons->buttons() : QList<QAbstractButton*>())
-            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                return button->click();
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
-    answer.start(50);
-    exportButton->click();
-    answer.stop();
+    // Only a summary written now counts; the save dialog is answered by
+    // TUnattendedSummaryFile.
+    const QString fileName = UnattendedSummaryFileName(FFolder);
+    QFile::remove(fileName);
+    FWindow.handle([&form] { form.BitBtnExportSummaryDataClick(); });
     return QFileInfo::exists(fileName);
 }
 
@@ -146,4 +131,4 @@ bool UnattendedSeries::writeValues() const
     return file.commit();
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -1,10 +1,13 @@
 #pragma once
-// A series measured through the main window with nobody at it: the "ALL"
-// button is clicked as a user would, and when the series has ended its
-// summary is exported through "EXP" and the save dialog, the window's
-// picture and every fruit's values are left in a folder and the window is
-// closed. For demonstrations on a machine without a display
-// (QLX_MESSAGE_LOG answers the questions on the way).
+// A series measured through the main window with nobody at it: the form's
+// "ALL" handler runs as a click would run it, and when the series has ended
+// its summary is exported through the "EXP" handler, the window's picture
+// and every fruit's values are left in a folder and the window is closed.
+// For demonstrations on a machine without a display (QLX_MESSAGE_LOG
+// answers the questions on the way, TUnattendedSummaryFile the summary's
+// save dialog).
+
+#include "studio/app/IFileDialogs.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
@@ -12,12 +15,24 @@
 #include <QString>
 
 namespace qlx::studio {
+
 class IQLX;
-}
-
-namespace qlx::studio::ui {
-
 class QLXStudioMainWindow;
+
+// <folder>/summary.csv, where the unattended series leaves its summary.
+QString UnattendedSummaryFileName(const QString& AFolder);
+
+// The summary's save dialog of an unattended series: nobody is there to
+// name the file, so it is the run's own.
+class TUnattendedSummaryFile final : public ISaveFileDialog {
+public:
+    explicit TUnattendedSummaryFile(QString AFolder) : FFolder(std::move(AFolder)) {}
+    std::optional<QString> PickSaveFileName(const QString& ATitle, const QString& ADefaultFileName,
+                                            const QString& AFilter, const QString& AStartFolder) override;
+
+private:
+    QString FFolder;
+};
 
 class UnattendedSeries final : public QObject {
     Q_OBJECT
@@ -49,4 +64,4 @@ private:
     bool FSucceeded = false;
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -7,7 +7,7 @@
 #include <QTextLayout>
 #include <cmath>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 WholeLinesTextView::WholeLinesTextView(QWidget* AParent)
     : QTextEdit(AParent)
@@ -55,4 +55,4 @@ void WholeLinesTextView::paintEvent(QPaintEvent* AEvent)
         painter.fillRect(line, background);
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -6,7 +6,7 @@
 
 #include <QTextEdit>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 class WholeLinesTextView final : public QTextEdit {
     Q_OBJECT
@@ -21,4 +21,4 @@ protected:
     void paintEvent(QPaintEvent* AEvent) override;
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -3,7 +3,7 @@
 #include <QLineSeries>
 #include <QValueAxis>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 QLocale ChartNumberLocale()
 {
@@ -98,4 +98,4 @@ void XYChartView::fitAxes()
     FAxisY->applyNiceNumbers();
 }
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

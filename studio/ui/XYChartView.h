@@ -12,7 +12,7 @@
 
 class QValueAxis;
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 
 // Axis numbers as every other number the workbench shows: the user's decimal
 // separator, no thousands separator (the report's chart too).
@@ -44,4 +44,4 @@ private:
     bool FAxesOnlyGrow;
 };
 
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

@@ -32,7 +32,7 @@ TEST_F(Calibration, ProbeCalibrationReachesItsLastStepAndSaves)
 {
     TQLX32& qlx = *line.qlx;
     TAutoCalibrate wizard(&qlx);
-    qlx.AutoCalibrate = &wizard;
+    qlx.Wizards.AutoCalibrate = &wizard;
     wizard.FormShow();
     wizard.SpinEdit1.set(2500);
     wizard.ContinueClick();
@@ -43,14 +43,13 @@ TEST_F(Calibration, ProbeCalibrationReachesItsLastStepAndSaves)
     EXPECT_EQ(wizard.ProgressBar1.position, 0);
 
     wizard.FinishClick();
-    EXPECT_TRUE(line.runUntil([&] { return !qlx.FSavingSettings; }));
-    qlx.AutoCalibrate = nullptr;
+    EXPECT_TRUE(line.runUntil([&] { return !qlx.Edits.FSavingSettings; }));
+    qlx.Wizards.AutoCalibrate = nullptr;
 
     // The instrument keeps the calibration weight it was sent.
-    qlx.ResetReceiveState();
-    qlx.TestMass.text.clear();
-    qlx.SendCommand("?E");
-    EXPECT_TRUE(line.runUntil([&] { return qlx.TestMass.text == "2500"; }));
+    qlx.Controls.TestMass.text.clear();
+    qlx.RefreshSettings();
+    EXPECT_TRUE(line.runUntil([&] { return qlx.Controls.TestMass.text == "2500"; }));
     EXPECT_EQ(line.messages->count(), 0);
 }
 
@@ -58,7 +57,7 @@ TEST_F(Calibration, CheckShowsTheLoadCellReadingOfTheWeight)
 {
     TQLX32& qlx = *line.qlx;
     TCheckCalibrate wizard(&qlx);
-    qlx.CheckCalibrate = &wizard;
+    qlx.Wizards.CheckCalibrate = &wizard;
     wizard.FormShow();
     wizard.Step1NextClick();
     wizard.Step2NextClick();
@@ -71,7 +70,7 @@ TEST_F(Calibration, CheckShowsTheLoadCellReadingOfTheWeight)
     wizard.Step3NextClick(); // the feed stops
     wizard.FinishClick();
     line.runFor(100);
-    qlx.CheckCalibrate = nullptr;
+    qlx.Wizards.CheckCalibrate = nullptr;
     wizard.Label1.text.clear();
     line.runFor(500);
     EXPECT_TRUE(wizard.Label1.text.isEmpty()); // no reading came after the stop
@@ -81,36 +80,36 @@ TEST_F(Calibration, ScaleCalibrationPassesBothStagesAndRereadsTheVersion)
 {
     TQLX32& qlx = *line.qlx;
     TForm4 wizard(&qlx);
-    qlx.ScaleCalibrate = &wizard;
+    qlx.Wizards.ScaleCalibrate = &wizard;
     wizard.ContinueClick();
     wizard.Stage1OkClick();
     ASSERT_TRUE(pageBecomes(wizard, driver::WizardPage::TabSheet2));
     EXPECT_EQ(wizard.CGauge2.progress, 7);
-    qlx.VersionText.clear();
+    qlx.ReadBack.VersionText.clear();
     wizard.Step2OkClick();
     ASSERT_TRUE(pageBecomes(wizard, driver::WizardPage::TabSheet3));
     EXPECT_EQ(wizard.CGauge1.progress, 50);
-    EXPECT_TRUE(line.runUntil([&] { return qlx.VersionText == "QLX version: 7.21, RV-31"; })); // the "?V"
+    EXPECT_TRUE(line.runUntil([&] { return qlx.ReadBack.VersionText == "QLX version: 7.21, RV-31"; })); // the "?V"
     wizard.FinishClick();
-    EXPECT_TRUE(line.runUntil([&] { return !qlx.FSavingSettings; }));
-    qlx.ScaleCalibrate = nullptr;
+    EXPECT_TRUE(line.runUntil([&] { return !qlx.Edits.FSavingSettings; }));
+    qlx.Wizards.ScaleCalibrate = nullptr;
     EXPECT_EQ(line.messages->count(), 0);
 }
 
 TEST_F(Calibration, EfmStepsFollowTheSwitch)
 {
     TQLX32& qlx = *line.qlx;
-    qlx.EfmCalibrationOpened = true;
+    qlx.Wizards.EfmCalibrationOpened = true;
     TForm13 wizard(&qlx);
-    qlx.EfmCalibrate = &wizard;
+    qlx.Wizards.EfmCalibrate = &wizard;
     qlx.SendCommand("w");
     ASSERT_TRUE(pageBecomes(wizard, driver::WizardPage::TabSheet4)); // after "W", the simulator's switch pushed by itself
     wizard.OkClick();
     ASSERT_TRUE(pageBecomes(wizard, driver::WizardPage::TabSheet3)); // after "K"
     wizard.ContinueClick();
-    EXPECT_TRUE(line.runUntil([&] { return !qlx.FSavingSettings; }));
-    qlx.EfmCalibrate = nullptr;
-    qlx.EfmCalibrationOpened = false;
+    EXPECT_TRUE(line.runUntil([&] { return !qlx.Edits.FSavingSettings; }));
+    qlx.Wizards.EfmCalibrate = nullptr;
+    qlx.Wizards.EfmCalibrationOpened = false;
     EXPECT_EQ(line.messages->count(), 0);
 }
 

@@ -30,6 +30,7 @@ bool DriverOnSimulator::start(const QStringList& simulatorArguments)
         return false;
     }
     qlx = std::make_unique<driver::TQLX32>(dir.filePath("QLX_DLL.CFG"), &graph);
+    qlx->Start();
     if (!qlx->SerialPortOpen()) {
         error = "the driver did not open " + sim.ptyPath();
         return false;
@@ -46,9 +47,9 @@ void DriverOnSimulator::runFor(int milliseconds)
 
 bool DriverOnSimulator::takeReading(const QByteArray& command)
 {
-    qlx->FFirmnessReady = false;
+    qlx->Status.FFirmnessReady = false;
     qlx->SendCommand(command);
-    return runUntil([this] { return qlx->FFirmnessReady.load(); });
+    return runUntil([this] { return qlx->Status.FFirmnessReady.load(); });
 }
 
 int DriverOnSimulator::tickUntilPortClosed(int limit)

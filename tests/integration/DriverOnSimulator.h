@@ -38,7 +38,7 @@ public:
     }
     void runFor(int milliseconds);
 
-    bool settingsRead() { return runUntil([this] { return qlx->InstrumentResponding.load(); }); }
+    bool settingsRead() { return runUntil([this] { return qlx->Status.InstrumentResponding.load(); }); }
     // Sends a reading command and waits for the decoded curve.
     bool takeReading(const QByteArray& command = "r");
 

@@ -47,7 +47,7 @@ TEST_P(FaultMode, DriverKeepsWorking)
     ASSERT_TRUE(line.start({"--fault", c.fault})) << line.error.toStdString();
     ASSERT_TRUE(line.settingsRead());
     auto& qlx = *line.qlx;
-    EXPECT_EQ(qlx.VersionText, "QLX version: 7.21, RV-31");
+    EXPECT_EQ(qlx.ReadBack.VersionText, "QLX version: 7.21, RV-31");
 
     // A refused or unusable first reading is repeated, as the user would. A
     // message shown before the reading (at the login) does not count as its
@@ -56,15 +56,15 @@ TEST_P(FaultMode, DriverKeepsWorking)
     qlx.SendCommand("r");
     line.runUntil([&] {
         const qsizetype shownNow = line.messages->count();
-        return qlx.FFirmnessReady || (shownNow > shownBefore && shownNow >= qsizetype(c.expected.size()));
+        return qlx.Status.FFirmnessReady || (shownNow > shownBefore && shownNow >= qsizetype(c.expected.size()));
     });
-    if (!qlx.FFirmnessReady) {
+    if (!qlx.Status.FFirmnessReady) {
         line.runFor(100);
-        if (!qlx.FFirmnessReady)
+        if (!qlx.Status.FFirmnessReady)
             qlx.SendCommand("r");
     }
-    ASSERT_TRUE(line.runUntil([&] { return qlx.FFirmnessReady.load(); }));
-    ASSERT_TRUE(line.runUntil([&] { return qlx.FSizeReady.load(); }));
+    ASSERT_TRUE(line.runUntil([&] { return qlx.Status.FFirmnessReady.load(); }));
+    ASSERT_TRUE(line.runUntil([&] { return qlx.Status.FSizeReady.load(); }));
     EXPECT_TRUE(qlx.SerialPortOpen());
 
     const auto shown = line.messages->shown();
@@ -103,7 +103,7 @@ TEST(FaultModes, OverlongMessageIsDroppedAndTheNextMessagesCount)
     ASSERT_TRUE(line.start({"--fault", "overlong"})) << line.error.toStdString();
     ASSERT_TRUE(line.settingsRead());
     ASSERT_TRUE(line.takeReading("r"));
-    EXPECT_EQ(line.qlx->Receiver.droppedOverlongMessages(), 1);
+    EXPECT_EQ(line.qlx->Link.Receiver.droppedOverlongMessages(), 1);
 }
 
 TEST(FaultModes, SamplesBeyondWhatTheDriverHoldsAreDropped)
@@ -112,7 +112,7 @@ TEST(FaultModes, SamplesBeyondWhatTheDriverHoldsAreDropped)
     ASSERT_TRUE(line.start({"--fault", "too-many-samples"})) << line.error.toStdString();
     ASSERT_TRUE(line.settingsRead());
     ASSERT_TRUE(line.takeReading("r"));
-    EXPECT_EQ(line.qlx->DroppedSamples, 4500 - driver::TQLX32::MaxSamples);
+    EXPECT_EQ(line.qlx->Reading.DroppedSamples, 4500 - driver::TQLX32::MaxSamples);
     // The curve is what the arrays hold: from three samples before the trigger to the 4000th sample.
     const sim::Reading truth = simulatedReading("apple", 1, 0);
     const int triggerIndex = int(std::find_if(truth.samples.begin(), truth.samples.end(),
@@ -123,7 +123,7 @@ TEST(FaultModes, SamplesBeyondWhatTheDriverHoldsAreDropped)
 
     // The next reading is whole again.
     ASSERT_TRUE(line.takeReading("r"));
-    EXPECT_EQ(line.qlx->DroppedSamples, 0);
+    EXPECT_EQ(line.qlx->Reading.DroppedSamples, 0);
 }
 
 } // namespace

@@ -36,34 +36,34 @@ TEST_P(LoginAndSettings, FillsTheSetupStateAndIdentifiesTheInstrument)
     ASSERT_TRUE(line.runUntil([&] { return line.bytesFromDriver().endsWith("A?I"); }));
     EXPECT_EQ(line.bytesFromDriver(), "o 70836u?E?M?T?m?n?q?p?g?H?F?R?y?VA?I");
 
-    EXPECT_TRUE(qlx.FLoggedIn);
-    EXPECT_TRUE(qlx.FSettingsRead);
-    EXPECT_EQ(qlx.TestMass.text, "1000");
-    EXPECT_EQ(qlx.MaxLoad.text, "14000");
-    EXPECT_EQ(qlx.LoadThres.text, "50");
-    EXPECT_EQ(qlx.MaxVel.text, "20");
-    EXPECT_EQ(qlx.LoadVelocity.text, "10");
-    EXPECT_EQ(qlx.TestDistance.text, "10.0");
-    EXPECT_EQ(qlx.MaxDis.text, "100");
-    EXPECT_EQ(qlx.gradien.text, "1.00");
-    EXPECT_EQ(qlx.massratio.text, "1000");
-    EXPECT_EQ(qlx.clkfrequency.text, "2000");
-    EXPECT_EQ(qlx.stepratio.text, "5000");
-    EXPECT_EQ(qlx.ReverseSpeed.text, "30");
-    EXPECT_FALSE(qlx.Gauge1.visible);
-    EXPECT_FALSE(qlx.LinkWatch);
+    EXPECT_TRUE(qlx.Link.FLoggedIn);
+    EXPECT_TRUE(qlx.ReadBack.FSettingsRead);
+    EXPECT_EQ(qlx.Controls.TestMass.text, "1000");
+    EXPECT_EQ(qlx.Controls.MaxLoad.text, "14000");
+    EXPECT_EQ(qlx.Controls.LoadThres.text, "50");
+    EXPECT_EQ(qlx.Controls.MaxVel.text, "20");
+    EXPECT_EQ(qlx.Controls.LoadVelocity.text, "10");
+    EXPECT_EQ(qlx.Controls.TestDistance.text, "10.0");
+    EXPECT_EQ(qlx.Controls.MaxDis.text, "100");
+    EXPECT_EQ(qlx.Controls.gradien.text, "1.00");
+    EXPECT_EQ(qlx.Controls.massratio.text, "1000");
+    EXPECT_EQ(qlx.Controls.clkfrequency.text, "2000");
+    EXPECT_EQ(qlx.Controls.stepratio.text, "5000");
+    EXPECT_EQ(qlx.Controls.ReverseSpeed.text, "30");
+    EXPECT_FALSE(qlx.Controls.Gauge1.visible);
+    EXPECT_FALSE(qlx.Scheduler.LinkWatch);
 
-    EXPECT_EQ(qlx.VersionText, c.versionText);
-    EXPECT_EQ(qlx.FHasScale.load(), c.scale);
-    EXPECT_EQ(qlx.NewGeneration, c.newGeneration);
-    EXPECT_EQ(qlx.ScaleGroup.visible, c.scale);
+    EXPECT_EQ(qlx.ReadBack.VersionText, c.versionText);
+    EXPECT_EQ(qlx.Status.FHasScale.load(), c.scale);
+    EXPECT_EQ(qlx.ReadBack.NewGeneration, c.newGeneration);
+    EXPECT_EQ(qlx.Controls.ScaleGroup.visible, c.scale);
 
     // Link open, probe at the top (the status reply after the login), responding, scale.
     EXPECT_EQ(qlx.StatusWord(), 4 | 16 | 64 | (c.scale ? 256 : 0));
-    EXPECT_TRUE(qlx.StatusLampGreen);
+    EXPECT_TRUE(qlx.Lamps.StatusLampGreen);
 
-    ASSERT_TRUE(line.runUntil([&] { return qlx.Memo1.lines.size() == 3; }));
-    EXPECT_EQ(qlx.Memo1.lines.front(), c.versionText);
+    ASSERT_TRUE(line.runUntil([&] { return qlx.Controls.Memo1.lines.size() == 3; }));
+    EXPECT_EQ(qlx.Controls.Memo1.lines.front(), c.versionText);
 
     // The read is over: the watchdog no longer counts.
     for (int tick = 0; tick < 100; ++tick)
@@ -89,7 +89,7 @@ TEST(LoginAndSettingsOpenPoints, VersionRightAfterTheStepRatioEndsTheReadWithout
     ASSERT_TRUE(line.settingsRead());
     ASSERT_TRUE(line.runUntil([&] { return line.bytesFromDriver().endsWith("A?I"); }));
     EXPECT_EQ(line.bytesFromDriver(), "o 70836u?E?M?T?m?n?q?p?g?H?F?RA?I");
-    EXPECT_TRUE(line.qlx->ReverseSpeed.text.isEmpty());
+    EXPECT_TRUE(line.qlx->Controls.ReverseSpeed.text.isEmpty());
     EXPECT_EQ(line.messages->count(), 0);
 }
 
@@ -97,10 +97,10 @@ TEST(LoginAndSettingsOpenPoints, NothingAfterTheStepRatioLeavesTheWatchdogToFire
 {
     DriverOnSimulator line;
     ASSERT_TRUE(line.start({"--after-r", "none"})) << line.error.toStdString();
-    ASSERT_TRUE(line.runUntil([&] { return line.qlx->stepratio.text == "5000"; }));
+    ASSERT_TRUE(line.runUntil([&] { return line.qlx->Controls.stepratio.text == "5000"; }));
     line.tickUntilPortClosed();
     EXPECT_FALSE(line.qlx->SerialPortOpen());
-    EXPECT_FALSE(line.qlx->InstrumentResponding);
+    EXPECT_FALSE(line.qlx->Status.InstrumentResponding);
     ASSERT_EQ(line.messages->count(), 1);
     EXPECT_EQ(line.messages->shown().front().caption, "QLX Not Responding");
 }
@@ -121,14 +121,13 @@ TEST(LoginAndSettings, SettingCommandsChangeWhatTheNextReadReports)
     line.runFor(100);
 
     // The re-load: a fresh settings read.
-    qlx.ResetReceiveState();
-    qlx.SendCommand("?E");
-    ASSERT_TRUE(line.runUntil([&] { return qlx.ReverseSpeed.text == "25"; }));
-    EXPECT_EQ(qlx.LoadThres.text, "120");
-    EXPECT_EQ(qlx.MaxVel.text, "12");
-    EXPECT_EQ(qlx.LoadVelocity.text, "8");
-    EXPECT_EQ(qlx.TestDistance.text, "15.0");
-    EXPECT_EQ(qlx.TestMass.text, "2000");
+    qlx.RefreshSettings();
+    ASSERT_TRUE(line.runUntil([&] { return qlx.Controls.ReverseSpeed.text == "25"; }));
+    EXPECT_EQ(qlx.Controls.LoadThres.text, "120");
+    EXPECT_EQ(qlx.Controls.MaxVel.text, "12");
+    EXPECT_EQ(qlx.Controls.LoadVelocity.text, "8");
+    EXPECT_EQ(qlx.Controls.TestDistance.text, "15.0");
+    EXPECT_EQ(qlx.Controls.TestMass.text, "2000");
     EXPECT_EQ(line.messages->count(), 0);
 }
 
@@ -138,14 +137,14 @@ TEST(LoginAndSettings, SaveOnTheInstrumentReportsItsProgress)
     ASSERT_TRUE(line.start({})) << line.error.toStdString();
     ASSERT_TRUE(line.settingsRead());
     auto& qlx = *line.qlx;
-    qlx.FSavingSettings = true;
-    qlx.TransparentButton2.enabled = qlx.TransparentButton3.enabled = false;
+    qlx.Edits.FSavingSettings = true;
+    qlx.Controls.TransparentButton2.enabled = qlx.Controls.TransparentButton3.enabled = false;
     qlx.SendCommand("Q");
-    ASSERT_TRUE(line.runUntil([&] { return !qlx.FSavingSettings; }));
-    EXPECT_FALSE(qlx.Gauge1.visible);
-    EXPECT_EQ(qlx.Gauge1.maxValue, 11);
-    EXPECT_TRUE(qlx.TransparentButton2.enabled);
-    EXPECT_TRUE(qlx.TransparentButton3.enabled);
+    ASSERT_TRUE(line.runUntil([&] { return !qlx.Edits.FSavingSettings; }));
+    EXPECT_FALSE(qlx.Controls.Gauge1.visible);
+    EXPECT_EQ(qlx.Controls.Gauge1.maxValue, 11);
+    EXPECT_TRUE(qlx.Controls.TransparentButton2.enabled);
+    EXPECT_TRUE(qlx.Controls.TransparentButton3.enabled);
     EXPECT_EQ(line.messages->count(), 0);
 }
 
@@ -157,13 +156,13 @@ TEST_P(SilentInstrument, WatchdogClosesThePortAndWarnsOnce)
     DriverOnSimulator line;
     ASSERT_TRUE(line.start({"--fault", GetParam()})) << line.error.toStdString();
     line.runFor(300); // time for an acknowledgement that does not come
-    EXPECT_FALSE(line.qlx->FLoggedIn);
+    EXPECT_FALSE(line.qlx->Link.FLoggedIn);
 
     const int ticks = line.tickUntilPortClosed();
     EXPECT_GE(ticks, 50);
     EXPECT_LE(ticks, 56);
     EXPECT_FALSE(line.qlx->SerialPortOpen());
-    EXPECT_TRUE(line.qlx->Config.portName().isEmpty());
+    EXPECT_TRUE(line.qlx->Link.Config.portName().isEmpty());
     EXPECT_EQ(line.qlx->StatusWord() & 4, 0);
 
     for (int tick = 0; tick < 100; ++tick)

@@ -24,22 +24,22 @@ TEST(Reading, ScaledCurveMatchesTheSimulatorsFruitAndSizeAndMassFollow)
     const sim::Reading first = simulatedReading("pear", 5, 0);
     const ExpectedCurve curve = expectedCurve(first.samples, *first.trigger, MillimetresPerStep, KilogramsPerRaw);
     EXPECT_EQ(differences(line.graph, curve), "");
-    EXPECT_EQ(qlx.FCursorStart, curve.cursorStart);
-    EXPECT_EQ(qlx.FMaxIndex, curve.maxIndex);
+    EXPECT_EQ(qlx.Results.FCursorStart, curve.cursorStart);
+    EXPECT_EQ(qlx.Results.FMaxIndex, curve.maxIndex);
     EXPECT_NEAR(line.graph.XData[std::size_t(curve.cursorStart)], 0.0, 1e-9);
-    EXPECT_GT(qlx.FEnergy, 0.0f);
-    EXPECT_TRUE(line.runUntil([&] { return qlx.FSizeReady.load(); }));
-    EXPECT_NEAR(qlx.FSize, first.size, 0.051);
-    EXPECT_FALSE(qlx.FMassReady); // "r" does not weigh
-    EXPECT_TRUE(line.runUntil([&] { return qlx.ProbeAtTop.load(); }));
+    EXPECT_GT(qlx.Results.FEnergy, 0.0f);
+    EXPECT_TRUE(line.runUntil([&] { return qlx.Status.FSizeReady.load(); }));
+    EXPECT_NEAR(qlx.Results.FSize, first.size, 0.051);
+    EXPECT_FALSE(qlx.Status.FMassReady); // "r" does not weigh
+    EXPECT_TRUE(line.runUntil([&] { return qlx.Status.ProbeAtTop.load(); }));
 
     // The next fruit, weighed with the reading on this model with a scale.
     ASSERT_TRUE(line.takeReading("l"));
     const sim::Reading second = simulatedReading("pear", 5, 1);
     EXPECT_EQ(differences(line.graph, expectedCurve(second.samples, *second.trigger, MillimetresPerStep,
                                                     KilogramsPerRaw)), "");
-    ASSERT_TRUE(line.runUntil([&] { return qlx.FMassReady.load(); }));
-    EXPECT_NEAR(qlx.FMass, second.mass, 0.051);
+    ASSERT_TRUE(line.runUntil([&] { return qlx.Status.FMassReady.load(); }));
+    EXPECT_NEAR(qlx.Results.FMass, second.mass, 0.051);
     EXPECT_EQ(line.messages->count(), 0);
 }
 
@@ -50,12 +50,12 @@ TEST(Reading, ScaleWeighsAndZeroes)
     ASSERT_TRUE(line.settingsRead());
     auto& qlx = *line.qlx;
     qlx.SendCommand("c");
-    ASSERT_TRUE(line.runUntil([&] { return qlx.FMassReady.load(); }));
-    EXPECT_NEAR(qlx.FMass, sim::ProfileFruits(*sim::findProfile("apple"), 9).fruit(0).mass, 0.051);
+    ASSERT_TRUE(line.runUntil([&] { return qlx.Status.FMassReady.load(); }));
+    EXPECT_NEAR(qlx.Results.FMass, sim::ProfileFruits(*sim::findProfile("apple"), 9).fruit(0).mass, 0.051);
 
-    qlx.ZeroScalePending = true;
+    qlx.Busy.ZeroScalePending = true;
     qlx.SendCommand("h");
-    ASSERT_TRUE(line.runUntil([&] { return !qlx.ZeroScalePending; }));
+    ASSERT_TRUE(line.runUntil([&] { return !qlx.Busy.ZeroScalePending; }));
     ASSERT_EQ(line.messages->count(), 1);
     EXPECT_EQ(line.messages->shown().front().caption, "Procedure status");
     EXPECT_EQ(line.messages->shown().front().text, "Zero completed on SCALE.");
@@ -103,12 +103,12 @@ TEST(Reading, ButtonOnTheControlPipeStartsTheArmedReading)
     ASSERT_TRUE(line.settingsRead());
     line.qlx->SendCommand("r");
     line.runFor(300);
-    EXPECT_FALSE(line.qlx->FFirmnessReady);
+    EXPECT_FALSE(line.qlx->Status.FFirmnessReady);
 
     QFile pipe(control);
     ASSERT_TRUE(pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
     pipe.write("press\n");
-    EXPECT_TRUE(line.runUntil([&] { return line.qlx->FFirmnessReady.load(); }));
+    EXPECT_TRUE(line.runUntil([&] { return line.qlx->Status.FFirmnessReady.load(); }));
 }
 
 // QSerialPort reports a hung-up pseudo-terminal as a read error, again and
@@ -120,7 +120,7 @@ TEST(Reading, LosingTheLineAfterAReadingClosesThePort)
     ASSERT_TRUE(line.settingsRead());
     ASSERT_TRUE(line.takeReading("r"));
     ASSERT_TRUE(line.runUntil([&] { return !line.qlx->SerialPortOpen(); }));
-    EXPECT_FALSE(line.qlx->FLoggedIn);
+    EXPECT_FALSE(line.qlx->Link.FLoggedIn);
     EXPECT_EQ(line.qlx->StatusWord() & 4, 0);
     EXPECT_EQ(line.qlx->CurrentTrayIcon().picture, driver::TrayIconState::Picture::Not);
     line.qlx->SendCommand("r"); // dropped without a message

@@ -19,54 +19,56 @@
 namespace qlx::render {
 namespace {
 
-// A driver without an instrument (its configuration file does not exist),
-// filled as a settings read of a 7.21 scale model would fill it.
+// A driver that is not started (no link is opened, so the pictures do not
+// depend on the machine), on a serial link, filled as a settings read of a
+// 7.21 scale model would fill it.
 struct SampleDriver {
     driver::TForm2 graph;
     driver::TQLX32 qlx{QDir::temp().filePath(QStringLiteral("qlx-render-none/QLX_DLL.CFG")), &graph};
 
     explicit SampleDriver(bool filled)
     {
-        qlx.ComboBoxDeviceName.items = {QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")};
+        driver::SetupControls& c = qlx.Controls;
+        c.ComboBoxDeviceName.items = {QStringLiteral("ttyS0"), QStringLiteral("ttyUSB0")};
+        c.StatusBar1.panels[3] = QStringLiteral("RS232");
         if (!filled)
             return;
-        qlx.ComboBoxDeviceName.itemIndex = 1;
-        qlx.LoadThres.text = QStringLiteral("50");
-        qlx.MaxVel.text = QStringLiteral("30");
-        qlx.ReverseSpeed.text = QStringLiteral("30");
-        qlx.LoadVelocity.text = QStringLiteral("20");
-        qlx.TestDistance.text = QStringLiteral("10.0");
-        qlx.ReverseInc.text = QStringLiteral("12");
-        qlx.TestMass.text = QStringLiteral("500");
-        qlx.MaxDis.text = QStringLiteral("25");
-        qlx.MaxLoad.text = QStringLiteral("14000");
-        qlx.stepratio.text = QStringLiteral("100");
-        qlx.massratio.text = QStringLiteral("1000");
-        qlx.clkfrequency.text = QStringLiteral("1000");
-        qlx.gradien.text = QStringLiteral("1.25");
-        qlx.Sensitivity.text = QStringLiteral("4");
-        qlx.ResetThreshold.text = QStringLiteral("12");
-        qlx.WeightRatio.text = QStringLiteral("0.25000000");
-        for (driver::UpDownControl* arrows : {&qlx.TriggerScroll, &qlx.ForwardScroll, &qlx.ReverseScroll,
-                                              &qlx.MeasureSpeedScroll, &qlx.MeasureDistanceScroll})
+        c.ComboBoxDeviceName.itemIndex = 1;
+        c.LoadThres.text = QStringLiteral("50");
+        c.MaxVel.text = QStringLiteral("30");
+        c.ReverseSpeed.text = QStringLiteral("30");
+        c.LoadVelocity.text = QStringLiteral("20");
+        c.TestDistance.text = QStringLiteral("10.0");
+        c.ReverseInc.text = QStringLiteral("12");
+        c.TestMass.text = QStringLiteral("500");
+        c.MaxDis.text = QStringLiteral("25");
+        c.MaxLoad.text = QStringLiteral("14000");
+        c.stepratio.text = QStringLiteral("100");
+        c.massratio.text = QStringLiteral("1000");
+        c.clkfrequency.text = QStringLiteral("1000");
+        c.gradien.text = QStringLiteral("1.25");
+        c.Sensitivity.text = QStringLiteral("4");
+        c.ResetThreshold.text = QStringLiteral("12");
+        c.WeightRatio.text = QStringLiteral("0.25000000");
+        for (driver::UpDownControl* arrows : {&c.TriggerScroll, &c.ForwardScroll, &c.ReverseScroll,
+                                              &c.MeasureSpeedScroll, &c.MeasureDistanceScroll})
             arrows->enabled = true;
-        qlx.Ver7Panel.enabled = true;
-        qlx.ScaleGroup.visible = qlx.ScaleGroup.enabled = true;
-        qlx.TransparentButton2.enabled = qlx.TransparentButton3.enabled = true;
-        qlx.TransparentButton6.visible = true;
-        qlx.TransparentButton7.visible = qlx.TransparentButton7.enabled = true;
-        qlx.Memo1.lines = {QStringLiteral("QLX version: 7.21, RV-31"), QStringLiteral("QLX Interface: 11.8.18"),
-                           QStringLiteral("Nov  5 2019")};
-        qlx.Gauge1.visible = false;
-        qlx.StatusBar1.panels[0] = QStringLiteral("4.312 kg");
-        qlx.StatusBar1.panels[1] = QStringLiteral("72.40 mm");
-        qlx.StatusBar1.panels[2] = QStringLiteral("183 gram");
-        qlx.StatusBar1.panels[3] = QStringLiteral("RS232");
-        qlx.StatusBar1.panels[4] = QStringLiteral("343");
-        qlx.StatusLampGreen = true;
-        qlx.StatusLampRed = true;
-        qlx.ProbeAtTop = true;
-        qlx.ShowGraph.enabled = qlx.Calibrate.enabled = qlx.CalibrateSCALE1.enabled = true;
+        c.Ver7Panel.enabled = true;
+        c.ScaleGroup.visible = c.ScaleGroup.enabled = true;
+        c.TransparentButton2.enabled = c.TransparentButton3.enabled = true;
+        c.TransparentButton6.visible = true;
+        c.TransparentButton7.visible = c.TransparentButton7.enabled = true;
+        c.Memo1.lines = {QStringLiteral("QLX version: 7.21, RV-31"), QStringLiteral("QLX Interface: 11.8.18"),
+                         QStringLiteral("Nov  5 2019")};
+        c.Gauge1.visible = false;
+        c.StatusBar1.panels[0] = QStringLiteral("4.312 kg");
+        c.StatusBar1.panels[1] = QStringLiteral("72.40 mm");
+        c.StatusBar1.panels[2] = QStringLiteral("183 gram");
+        c.StatusBar1.panels[4] = QStringLiteral("343");
+        qlx.Lamps.StatusLampGreen = true;
+        qlx.Lamps.StatusLampRed = true;
+        qlx.Status.ProbeAtTop = true;
+        c.ShowGraph.enabled = c.Calibrate.enabled = c.CalibrateSCALE1.enabled = true;
     }
 };
 

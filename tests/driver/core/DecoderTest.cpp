@@ -23,28 +23,28 @@ TEST_F(DecoderTest, StatusRepliesSetTheProbeAndLampFlags)
     };
     for (const Case& c : cases) {
         serial->deliver(QByteArray(1, c.status) + "@#");
-        EXPECT_EQ(bool(qlx->ProbeAtTop), c.top) << int(c.status);
-        EXPECT_EQ(bool(qlx->ProbeAtBottom), c.bottom);
-        EXPECT_EQ(qlx->StatusLampGreen, c.green);
-        EXPECT_EQ(qlx->StatusLampRed, c.red);
-        EXPECT_EQ(qlx->StatusLampBlue, c.blue);
+        EXPECT_EQ(bool(qlx->Status.ProbeAtTop), c.top) << int(c.status);
+        EXPECT_EQ(bool(qlx->Status.ProbeAtBottom), c.bottom);
+        EXPECT_EQ(qlx->Lamps.StatusLampGreen, c.green);
+        EXPECT_EQ(qlx->Lamps.StatusLampRed, c.red);
+        EXPECT_EQ(qlx->Lamps.StatusLampBlue, c.blue);
     }
-    qlx->StatusLampGreen = true;
+    qlx->Lamps.StatusLampGreen = true;
     serial->deliver("#");
-    EXPECT_FALSE(qlx->StatusLampGreen);
+    EXPECT_FALSE(qlx->Lamps.StatusLampGreen);
 }
 
 TEST_F(DecoderTest, MessagesTooShortForTheirPositionsAreHarmless)
 {
-    const bool topBefore = qlx->ProbeAtTop;
+    const bool topBefore = qlx->Status.ProbeAtTop;
     for (const QByteArray& m : {QByteArray("?#"), QByteArray("u#"), QByteArray("@#"), QByteArray("l#"),
                                 QByteArray("S#"), QByteArray("H#"), QByteArray("D#")})
         serial->deliver(m);
     hid->report(QByteArray());
     hid->report(QByteArray(8, '\0'));
-    EXPECT_EQ(bool(qlx->ProbeAtTop), topBefore);
-    EXPECT_FALSE(qlx->FLoggedIn); // "u#" holds no acknowledgement code
-    EXPECT_EQ(qlx->SampleCount, 0);
+    EXPECT_EQ(bool(qlx->Status.ProbeAtTop), topBefore);
+    EXPECT_FALSE(qlx->Link.FLoggedIn); // "u#" holds no acknowledgement code
+    EXPECT_EQ(qlx->Reading.SampleCount, 0);
 }
 
 TEST_F(DecoderTest, OperationRepliesAndTheirMessages)
@@ -95,14 +95,14 @@ TEST_F(DecoderTest, BusyAsksToCancelAndShowsOneBoxAtATime)
     EXPECT_EQ(messages->shown()[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(messages->shown()[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(serial->takeWritten(), "o");
-    EXPECT_FALSE(qlx->FBusyMessageShown);
+    EXPECT_FALSE(qlx->Busy.FBusyMessageShown);
 
     messages->onPresent({});
     messages->scriptAnswer(MessageAnswer::No);
     serial->deliver("1#");
     EXPECT_TRUE(serial->written.isEmpty());
 
-    qlx->ZeroScalePending = true;
+    qlx->Busy.ZeroScalePending = true;
     serial->deliver("1#");
     EXPECT_EQ(messages->shown().last().icon, MessageIcon::Information);
     EXPECT_TRUE(messages->shown().last().text.startsWith("The QLX could not execute the requested command.\r\r"));
@@ -110,25 +110,25 @@ TEST_F(DecoderTest, BusyAsksToCancelAndShowsOneBoxAtATime)
 
 TEST_F(DecoderTest, StartupErrorSendsCancelAfterTheUserConfirms)
 {
-    qlx->StatusLampGreen = true;
+    qlx->Lamps.StatusLampGreen = true;
     serial->deliver("9#");
     ASSERT_EQ(messages->count(), 1);
     EXPECT_EQ(messages->shown()[0].caption, "Error: QLX can connect to loadcell interface");
     EXPECT_EQ(messages->shown()[0].icon, MessageIcon::Information);
     EXPECT_EQ(serial->takeWritten(), "o");
-    EXPECT_FALSE(qlx->StatusLampGreen);
-    EXPECT_FALSE(qlx->Label11.enabled);
+    EXPECT_FALSE(qlx->Lamps.StatusLampGreen);
+    EXPECT_FALSE(qlx->Controls.Label11.enabled);
 }
 
 TEST_F(DecoderTest, SizeAndMassReadings)
 {
     serial->deliver("72.5D#");
-    EXPECT_FLOAT_EQ(qlx->FSize, 72.5f);
-    EXPECT_EQ(qlx->StatusBar1.panels[1], "72.50 mm");
+    EXPECT_FLOAT_EQ(qlx->Results.FSize, 72.5f);
+    EXPECT_EQ(qlx->Controls.StatusBar1.panels[1], "72.50 mm");
     EXPECT_EQ(qlx->StatusWord() & 2, 2);
     serial->deliver("153.6M#");
-    EXPECT_FLOAT_EQ(qlx->FMass, 153.6f);
-    EXPECT_EQ(qlx->StatusBar1.panels[2], "154 gram");
+    EXPECT_FLOAT_EQ(qlx->Results.FMass, 153.6f);
+    EXPECT_EQ(qlx->Controls.StatusBar1.panels[2], "154 gram");
     EXPECT_EQ(qlx->StatusWord() & 128, 128);
 }
 
@@ -143,46 +143,46 @@ TEST_F(DecoderTest, SizeBeforeTheSettingsReadAndMassWithoutScaleAreDropped)
 
 TEST_F(DecoderTest, SaveProgressDrivesTheGauge)
 {
-    qlx->FSavingSettings = true;
+    qlx->Edits.FSavingSettings = true;
     serial->deliver("0Q#");
-    EXPECT_TRUE(qlx->Gauge1.visible);
-    EXPECT_EQ(qlx->Gauge1.maxValue, 26);
+    EXPECT_TRUE(qlx->Controls.Gauge1.visible);
+    EXPECT_EQ(qlx->Controls.Gauge1.maxValue, 26);
     serial->deliver("13Q#");
-    EXPECT_EQ(qlx->Gauge1.progress, 13);
+    EXPECT_EQ(qlx->Controls.Gauge1.progress, 13);
     serial->deliver("26Q#");
-    EXPECT_FALSE(qlx->Gauge1.visible);
-    EXPECT_EQ(qlx->Gauge1.maxValue, 11);
-    EXPECT_FALSE(qlx->FSavingSettings);
-    EXPECT_TRUE(qlx->TransparentButton2.enabled);
-    EXPECT_TRUE(qlx->TransparentButton3.enabled);
+    EXPECT_FALSE(qlx->Controls.Gauge1.visible);
+    EXPECT_EQ(qlx->Controls.Gauge1.maxValue, 11);
+    EXPECT_FALSE(qlx->Edits.FSavingSettings);
+    EXPECT_TRUE(qlx->Controls.TransparentButton2.enabled);
+    EXPECT_TRUE(qlx->Controls.TransparentButton3.enabled);
 }
 
 TEST_F(DecoderTest, CalibrationRepliesMoveOnlyOpenWizards)
 {
     serial->deliver("600G#20d#60e#K#W#523.4H#");
-    EXPECT_FALSE(qlx->ProbeCalibrationDone || qlx->ScaleStepDDone || qlx->ScaleStepEDone ||
-                 qlx->EfmStepKDone || qlx->EfmStepWDone);
+    EXPECT_FALSE(qlx->Steps.ProbeCalibrationDone || qlx->Steps.ScaleStepDDone || qlx->Steps.ScaleStepEDone ||
+                 qlx->Steps.EfmStepKDone || qlx->Steps.EfmStepWDone);
 
     // The wizards listen to the driver's events; the decoder reports to the open ones.
     driver::TAutoCalibrate probe(qlx.get());
     driver::TForm4 scale(qlx.get());
     driver::TForm13 efm(qlx.get());
     driver::TCheckCalibrate check(qlx.get());
-    qlx->AutoCalibrate = &probe;
-    qlx->ScaleCalibrate = &scale;
-    qlx->EfmCalibrate = &efm;
-    qlx->CheckCalibrate = &check;
-    qlx->EfmCalibrationOpened = true;
+    qlx->Wizards.AutoCalibrate = &probe;
+    qlx->Wizards.ScaleCalibrate = &scale;
+    qlx->Wizards.EfmCalibrate = &efm;
+    qlx->Wizards.CheckCalibrate = &check;
+    qlx->Wizards.EfmCalibrationOpened = true;
 
     serial->deliver("250G#");
     EXPECT_EQ(probe.ProgressBar1.position, 250);
     serial->deliver("500G#");
     EXPECT_EQ(probe.ProgressBar1.position, 0);
     serial->deliver("6d#");
-    EXPECT_FALSE(qlx->ScaleStepDDone);
+    EXPECT_FALSE(qlx->Steps.ScaleStepDDone);
     serial->deliver("7d#49e#");
-    EXPECT_TRUE(qlx->ScaleStepDDone);
-    EXPECT_FALSE(qlx->ScaleStepEDone);
+    EXPECT_TRUE(qlx->Steps.ScaleStepDDone);
+    EXPECT_FALSE(qlx->Steps.ScaleStepEDone);
     serial->deliver("50e#W#");
     serial->deliver(" 523.4H#");
     EXPECT_EQ(check.Label1.text, "523 gram");
@@ -196,8 +196,8 @@ TEST_F(DecoderTest, CalibrationRepliesMoveOnlyOpenWizards)
     EXPECT_EQ(scale.activePage, driver::WizardPage::TabSheet2); // the d step runs after the e step
     EXPECT_EQ(efm.activePage, driver::WizardPage::TabSheet4);
     EXPECT_EQ(serial->takeWritten(), "?Vo");
-    qlx->AutoCalibrate = nullptr;
-    qlx->ScaleCalibrate = nullptr;
-    qlx->EfmCalibrate = nullptr;
-    qlx->CheckCalibrate = nullptr;
+    qlx->Wizards.AutoCalibrate = nullptr;
+    qlx->Wizards.ScaleCalibrate = nullptr;
+    qlx->Wizards.EfmCalibrate = nullptr;
+    qlx->Wizards.CheckCalibrate = nullptr;
 }

@@ -31,8 +31,15 @@ protected:
         ASSERT_TRUE(record.write(configPath()));
     }
 
-    // Builds the driver; `prepare` may adjust the fake links first.
+    // Builds and starts the driver; `prepare` may adjust the fake links first.
     void start(const std::function<void(FakeSerialLink&, FakeHidLink&)>& prepare = {})
+    {
+        construct(prepare);
+        qlx->Start();
+    }
+
+    // Builds the driver without starting it.
+    void construct(const std::function<void(FakeSerialLink&, FakeHidLink&)>& prepare = {})
     {
         auto s = std::make_unique<FakeSerialLink>();
         auto h = std::make_unique<FakeHidLink>();

@@ -24,12 +24,12 @@ TEST_F(EndOfReadingTest, ACompleteReadingComputedByHand)
     ASSERT_EQ(graph.PointCount(), 6);
     EXPECT_EQ(graph.XData, (std::vector<double>{-3, -2, -1, 0, 1, 2}));
     EXPECT_EQ(graph.YData, (std::vector<double>{0.3, 1.0, 2.0, 3.0, 2.5, 2.6}));
-    EXPECT_EQ(qlx->FCursorStart, 3);
-    EXPECT_EQ(qlx->FMaxIndex, 3);
+    EXPECT_EQ(qlx->Results.FCursorStart, 3);
+    EXPECT_EQ(qlx->Results.FMaxIndex, 3);
     // Energy: steps of 1 mm times 1 + 2 + 3 + 2.5 + 2.6 kg, in joule.
-    EXPECT_NEAR(qlx->FEnergy, 11.1 * 0.001 * 9.81, 1e-6);
-    EXPECT_FLOAT_EQ(qlx->FLastFirmness, 2.6f);
-    EXPECT_EQ(qlx->StatusBar1.panels[0], "3.000 kg");
+    EXPECT_NEAR(qlx->Results.FEnergy, 11.1 * 0.001 * 9.81, 1e-6);
+    EXPECT_FLOAT_EQ(qlx->Results.FLastFirmness, 2.6f);
+    EXPECT_EQ(qlx->Controls.StatusBar1.panels[0], "3.000 kg");
     EXPECT_EQ(graph.Label3.text, "Energy = 0.109 Joule");
     EXPECT_EQ(graph.Label1.text, "3.00");
     EXPECT_EQ(graph.Label2.text, "0.000");
@@ -39,9 +39,9 @@ TEST_F(EndOfReadingTest, ACompleteReadingComputedByHand)
     EXPECT_DOUBLE_EQ(graph.XMax, 2.0);
     EXPECT_DOUBLE_EQ(graph.YMax, 5.0);
     EXPECT_TRUE(graph.xy.enabled && graph.y.enabled && graph.SpeedButton1.enabled && graph.SpeedButton2.enabled);
-    EXPECT_TRUE(qlx->FGraphReady);
+    EXPECT_TRUE(qlx->Results.FGraphReady);
     EXPECT_EQ(qlx->StatusWord() & 1, 1);
-    EXPECT_EQ(qlx->SampleCount, 0);
+    EXPECT_EQ(qlx->Reading.SampleCount, 0);
     EXPECT_EQ(messages->count(), 0);
 }
 
@@ -62,7 +62,7 @@ TEST_F(EndOfReadingTest, TriggerPositionsAndTheCurveStart)
         deliverSamples(samples);
         serial->deliver(QByteArray::number(c.trigger) + "S#");
         EXPECT_EQ(graph.PointCount(), c.points) << c.trigger;
-        EXPECT_EQ(qlx->FCursorStart, c.cursorStart) << c.trigger;
+        EXPECT_EQ(qlx->Results.FCursorStart, c.cursorStart) << c.trigger;
         EXPECT_DOUBLE_EQ(graph.XData[std::size_t(c.cursorStart)], 0.0) << c.trigger;
         EXPECT_DOUBLE_EQ(graph.YData[0], (100 + c.expectedBegin) * 0.001) << c.trigger;
     }
@@ -84,8 +84,8 @@ TEST_F(EndOfReadingTest, EnergyCountsFromTheThirdSampleAndFromTheCurveStart)
         deliverSamples(samples);
         serial->deliver(QByteArray::number(samples[std::size_t(c.triggerIndex)].second) + "S#");
         ASSERT_EQ(qlx->StatusWord() & 1, 1) << c.triggerIndex;
-        EXPECT_FLOAT_EQ(qlx->FEnergy, float(c.termSum * 0.001 * 9.81)) << c.triggerIndex;
-        qlx->FFirmnessReady = false;
+        EXPECT_FLOAT_EQ(qlx->Results.FEnergy, float(c.termSum * 0.001 * 9.81)) << c.triggerIndex;
+        qlx->Status.FFirmnessReady = false;
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(EndOfReadingTest, EqualMaximaPickTheFirstAndTheAxisFollowsTheForce)
 {
     deliverSamples({{1000, 0}, {12000, 1}, {12000, 2}, {500, 3}});
     serial->deliver("0S#");
-    EXPECT_EQ(qlx->FMaxIndex, 1);
+    EXPECT_EQ(qlx->Results.FMaxIndex, 1);
     EXPECT_DOUBLE_EQ(graph.YMax, 20.0);
 }
 
@@ -102,11 +102,11 @@ TEST_F(EndOfReadingTest, NoSampleReachingTheTriggerGivesNoCurve)
     deliverSamples(Reading);
     serial->deliver("100S#");
     EXPECT_EQ(qlx->StatusWord() & 1, 0);
-    EXPECT_FALSE(qlx->FGraphReady);
+    EXPECT_FALSE(qlx->Results.FGraphReady);
     ASSERT_EQ(messages->count(), 1);
     EXPECT_EQ(messages->shown()[0].caption, "QLX Error");
     EXPECT_TRUE(messages->shown()[0].text.contains("no sample reached the trigger point"));
-    EXPECT_EQ(qlx->SampleCount, 0);
+    EXPECT_EQ(qlx->Reading.SampleCount, 0);
 
     serial->deliver("i#5S#"); // a reading without samples
     EXPECT_EQ(qlx->StatusWord() & 1, 0);
@@ -139,18 +139,18 @@ TEST_F(EndOfReadingTest, SamplesBeyondTheArraysAreDroppedAndTheReadingStaysUsabl
     for (int i = 0; i < 4100; ++i)
         samples.emplace_back(1000 + i, i);
     deliverSamples(samples);
-    EXPECT_EQ(qlx->SampleCount, 4000);
+    EXPECT_EQ(qlx->Reading.SampleCount, 4000);
     serial->deliver("10S#");
     EXPECT_EQ(qlx->StatusWord() & 1, 1);
     EXPECT_EQ(graph.PointCount(), 4000 - 7);
-    EXPECT_FLOAT_EQ(qlx->FLastFirmness, 4.999f);
+    EXPECT_FLOAT_EQ(qlx->Results.FLastFirmness, 4.999f);
     EXPECT_EQ(messages->count(), 0);
 }
 
 TEST_F(EndOfReadingTest, ASampleWithoutCommaIsLeftOutAndReported)
 {
     serial->deliver("i#100,0l#200,1l#300l#1000,3l#2000,4l#");
-    EXPECT_EQ(qlx->SampleCount, 4);
+    EXPECT_EQ(qlx->Reading.SampleCount, 4);
     serial->deliver("1S#");
     EXPECT_EQ(qlx->StatusWord() & 1, 1);
     ASSERT_EQ(messages->count(), 1);
@@ -160,9 +160,9 @@ TEST_F(EndOfReadingTest, ASampleWithoutCommaIsLeftOutAndReported)
 TEST_F(EndOfReadingTest, ZeroOrNegativeForcesBecomeOneRawUnit)
 {
     serial->deliver("i#0,12l#-5,13l#");
-    EXPECT_DOUBLE_EQ(qlx->FForce[0], 1.0);
-    EXPECT_DOUBLE_EQ(qlx->FDeflection[0], 12.0);
-    EXPECT_DOUBLE_EQ(qlx->FForce[1], 1.0);
+    EXPECT_DOUBLE_EQ(qlx->Reading.FForce[0], 1.0);
+    EXPECT_DOUBLE_EQ(qlx->Reading.FDeflection[0], 12.0);
+    EXPECT_DOUBLE_EQ(qlx->Reading.FForce[1], 1.0);
 }
 
 TEST_F(EndOfReadingTest, BottomLimitDropsTheSamplesAndRearms)
@@ -170,6 +170,6 @@ TEST_F(EndOfReadingTest, BottomLimitDropsTheSamplesAndRearms)
     deliverSamples(Reading);
     serial->written.clear();
     serial->deliver("X#");
-    EXPECT_EQ(qlx->SampleCount, 0);
+    EXPECT_EQ(qlx->Reading.SampleCount, 0);
     EXPECT_EQ(serial->takeWritten(), "r");
 }

@@ -84,16 +84,17 @@ TEST(PtySerial, OpensTheStoredDeviceLogsInAndDecodesReplies)
     driver::TForm2 graph;
 
     driver::TQLX32 qlx(dir.filePath("QLX_DLL.CFG"), &graph);
+    qlx.Start();
     qunsetenv("QLX_SERIAL_PORTS");
     ASSERT_TRUE(qlx.SerialPortOpen()) << "the DTR/RTS refusal of a pseudo-terminal must not close it";
     EXPECT_TRUE(awaitBytes(pty, "o 70836u").contains("o 70836u"));
 
     pty.write("60382u#");
     EXPECT_TRUE(awaitBytes(pty, "?E").contains("?E")); // sent by the next 200 ms tick
-    EXPECT_TRUE(qlx.FLoggedIn);
+    EXPECT_TRUE(qlx.Link.FLoggedIn);
     pty.write("500E?#");
     EXPECT_TRUE(awaitBytes(pty, "?M").contains("?M"));
-    EXPECT_EQ(qlx.TestMass.text, "500");
+    EXPECT_EQ(qlx.Controls.TestMass.text, "500");
     EXPECT_EQ(messages->count(), 0);
 }
 

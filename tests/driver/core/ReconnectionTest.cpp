@@ -80,8 +80,8 @@ TEST_P(ReconnectionTest, AnInstrumentThatWentAwayIsTakenUpAgainWhenItAnswers)
     lose();
     EXPECT_FALSE(linkBit());
     EXPECT_FALSE(respondingBit());
-    EXPECT_FALSE(qlx->FLoggedIn);
-    EXPECT_EQ(qlx->TrayIcon.picture, TrayIconState::Picture::Not);
+    EXPECT_FALSE(qlx->Link.FLoggedIn);
+    EXPECT_EQ(qlx->Controls.TrayIcon.picture, TrayIconState::Picture::Not);
     EXPECT_TRUE(qlx->Searching());
     EXPECT_TRUE(qlx->ReconnectTimer.enabled());
     EXPECT_EQ(qlx->ReconnectTimer.interval(), 1000);
@@ -93,7 +93,7 @@ TEST_P(ReconnectionTest, AnInstrumentThatWentAwayIsTakenUpAgainWhenItAnswers)
     comeBack();
     searchTick();
     EXPECT_EQ(takeSent(), QByteArrayList{login()});
-    EXPECT_EQ(qlx->Receiver.ReceiveLength, 0);
+    EXPECT_EQ(qlx->Link.Receiver.ReceiveLength, 0);
     // Found, but not the link until it answers: no bit, no commands.
     EXPECT_FALSE(linkBit());
     qlx->SendCommand("r");
@@ -103,8 +103,8 @@ TEST_P(ReconnectionTest, AnInstrumentThatWentAwayIsTakenUpAgainWhenItAnswers)
     EXPECT_TRUE(linkBit());
     EXPECT_FALSE(qlx->Searching());
     EXPECT_FALSE(qlx->ReconnectTimer.enabled());
-    EXPECT_EQ(qlx->TrayIcon.picture, TrayIconState::Picture::Green);
-    EXPECT_TRUE(qlx->LinkWatch) << "the watchdog guards the settings read as after the start";
+    EXPECT_EQ(qlx->Controls.TrayIcon.picture, TrayIconState::Picture::Green);
+    EXPECT_TRUE(qlx->Scheduler.LinkWatch) << "the watchdog guards the settings read as after the start";
     qlx->Timer2Timer();
     EXPECT_EQ(takeSent(), QByteArrayList{"?E"});
     for (const QByteArray& reply : settingsReplies())
@@ -112,7 +112,7 @@ TEST_P(ReconnectionTest, AnInstrumentThatWentAwayIsTakenUpAgainWhenItAnswers)
     EXPECT_TRUE(respondingBit());
     EXPECT_EQ(messages->count(), 0);
     if (!usb()) {
-        EXPECT_EQ(qlx->Config.portName(), "ttyS0");
+        EXPECT_EQ(qlx->Link.Config.portName(), "ttyS0");
     }
 }
 
@@ -171,8 +171,8 @@ TEST_P(ReconnectionTest, WhatTheDeviceSendsBeforeItAnswersTheLoginIsNotRead)
                                       QByteArray("1S#"), QByteArray("1#"), QByteArray("52.5D#")})
         deliver(message);
     EXPECT_EQ(messages->count(), 0);
-    EXPECT_FALSE(qlx->FFirmnessReady);
-    EXPECT_FALSE(qlx->FSizeReady);
+    EXPECT_FALSE(qlx->Status.FFirmnessReady);
+    EXPECT_FALSE(qlx->Status.FSizeReady);
     EXPECT_TRUE(takeSent().isEmpty());
     deliver("60382u#");
     EXPECT_TRUE(linkBit());
@@ -223,12 +223,12 @@ TEST_F(PickDuringSearchTest, APortPickedByTheUserWinsOverTheSearch)
             ASSERT_TRUE(serial->portOpen);
         }
         serial->opened.clear();
-        qlx->ComboBoxDeviceName.itemIndex = int(qlx->ComboBoxDeviceName.items.indexOf("ttyUSB0"));
+        qlx->Controls.ComboBoxDeviceName.itemIndex = int(qlx->Controls.ComboBoxDeviceName.items.indexOf("ttyUSB0"));
         qlx->ComboBoxDeviceNameChange();
         EXPECT_FALSE(qlx->Searching());
         EXPECT_FALSE(qlx->ReconnectTimer.enabled());
         EXPECT_EQ(serial->opened, QStringList{"ttyUSB0"});
-        EXPECT_EQ(qlx->LinkPortName, "ttyUSB0");
+        EXPECT_EQ(qlx->Link.LinkPortName, "ttyUSB0");
 
         serial->unopenable.remove("ttyS0");
         qlx->ReconnectTimerTimer(); // a tick still on its way

@@ -25,11 +25,11 @@ TEST_F(SchedulerTest, TheSettingsReadAsksOneQueryPerReply)
     QSignalSpy progress(qlx.get(), &driver::TQLX32::settingsReadProgress);
     serial->deliver("60382u#");
     EXPECT_TRUE(serial->written.isEmpty()); // "?E" is parked for the next tick
-    EXPECT_EQ(qlx->PendingSerialCommand, "?E");
+    EXPECT_EQ(qlx->Scheduler.PendingSerialCommand, "?E");
     ticks(1);
-    EXPECT_TRUE(qlx->PendingSerialCommand.isEmpty());
+    EXPECT_TRUE(qlx->Scheduler.PendingSerialCommand.isEmpty());
     EXPECT_EQ(serial->takeWritten(), "?E");
-    EXPECT_EQ(qlx->Gauge1.progress, 0);
+    EXPECT_EQ(qlx->Controls.Gauge1.progress, 0);
 
     const QByteArrayList replies{"500E?#", "14000M?#", "50T?#", "30m?#", "20n?#", "100q?#",
                                  "25p?#",  "1.2g?#",   "1000H?#", "8F?#"};
@@ -37,7 +37,7 @@ TEST_F(SchedulerTest, TheSettingsReadAsksOneQueryPerReply)
     for (int i = 0; i < replies.size(); ++i) {
         serial->deliver(replies[i]);
         EXPECT_EQ(serial->takeWritten(), next[i]) << replies[i].constData();
-        EXPECT_EQ(qlx->Gauge1.progress, i + 1);
+        EXPECT_EQ(qlx->Controls.Gauge1.progress, i + 1);
     }
     // Announced step by step, as the gauge shows it.
     ASSERT_EQ(progress.count(), 11);
@@ -51,14 +51,15 @@ TEST_F(SchedulerTest, TheSettingsReadAsksOneQueryPerReply)
     EXPECT_EQ(serial->takeWritten(), "?V");
     serial->deliver("7.21V?#");
     EXPECT_EQ(serial->takeWritten(), "A");
-    EXPECT_FALSE(qlx->LinkWatch);
-    EXPECT_FALSE(qlx->Gauge1.visible);
+    EXPECT_FALSE(qlx->Scheduler.LinkWatch);
+    EXPECT_FALSE(qlx->Controls.Gauge1.visible);
     EXPECT_EQ(qlx->StatusWord(), 4 | 64 | 256);
     serial->deliver("A#");
     EXPECT_EQ(serial->takeWritten(), "?I");
 
     qlx->Timer1Timer();
-    EXPECT_EQ(qlx->Memo1.lines, (QStringList{"QLX version: 7.21, RV-31", "QLX Interface: 11.8.18", "Nov  5 2019"}));
+    EXPECT_EQ(qlx->Controls.Memo1.lines,
+              (QStringList{"QLX version: 7.21, RV-31", "QLX Interface: 11.8.18", "Nov  5 2019"}));
 }
 
 TEST_F(SchedulerTest, ACommandWhileTheFirstQueryWaitsIsQueuedBehindIt)
@@ -86,8 +87,8 @@ TEST_F(SchedulerTest, SilenceClosesThePortAfterElevenSecondsAndWarnsOnce)
     EXPECT_EQ(messages->count(), 0);
     ticks(1); // 55 ticks of 200 ms
     EXPECT_FALSE(qlx->SerialPortOpen());
-    EXPECT_FALSE(qlx->LinkWatch);
-    EXPECT_EQ(qlx->Config.portName(), "");
+    EXPECT_FALSE(qlx->Scheduler.LinkWatch);
+    EXPECT_EQ(qlx->Link.Config.portName(), "");
     ASSERT_EQ(messages->count(), 1);
     EXPECT_EQ(messages->shown()[0].caption, "QLX Not Responding");
     EXPECT_EQ(messages->shown()[0].text,
@@ -97,7 +98,7 @@ TEST_F(SchedulerTest, SilenceClosesThePortAfterElevenSecondsAndWarnsOnce)
     EXPECT_EQ(messages->count(), 1);
 
     // A second silence after the user picks the port again: no second message.
-    qlx->ComboBoxDeviceName.itemIndex = 0;
+    qlx->Controls.ComboBoxDeviceName.itemIndex = 0;
     qlx->ComboBoxDeviceNameChange();
     ticks(55);
     EXPECT_FALSE(qlx->SerialPortOpen());
@@ -132,5 +133,5 @@ TEST_F(SchedulerTest, UsbSilenceShowsTheUsbTextAndClosesTheDevice)
     // As on the serial link: no link until the instrument answers again.
     EXPECT_EQ(qlx->StatusWord() & 4, 0);
     EXPECT_EQ(hid->closed, 1);
-    EXPECT_TRUE(qlx->UsbMode);
+    EXPECT_TRUE(qlx->Link.UsbMode);
 }

@@ -18,37 +18,37 @@ TEST_F(SettingsReadBackTest, EachReplyFillsItsDisplay)
     using driver::TextControl;
     struct Case {
         QByteArray reply;
-        TextControl driver::TQLX32::*display;
+        TextControl driver::SetupControls::*display;
         QString text;
         bool asksNext;
     };
     const Case cases[] = {
-        {"500E?#", &driver::TQLX32::TestMass, "500", true},
-        {"14000M?#", &driver::TQLX32::MaxLoad, "14000", true},
-        {"50T?#", &driver::TQLX32::LoadThres, "50", true},
-        {"900T?#", &driver::TQLX32::LoadThres, "500", true}, // clamped by the arrows' range
-        {"0T?#", &driver::TQLX32::LoadThres, "500", true},   // unchanged, still asks on
-        {"25m?#", &driver::TQLX32::MaxVel, "25", true},
-        {"12n?#", &driver::TQLX32::LoadVelocity, "12", true},
-        {"75q?#", &driver::TQLX32::TestDistance, "7.5", true},
-        {"0q?#", &driver::TQLX32::TestDistance, "0", true},
-        {"1e300q?#", &driver::TQLX32::TestDistance, "0", true}, // no instrument travels that far
-        {"25.9p?#", &driver::TQLX32::MaxDis, "25", true},
-        {"1.25g?#", &driver::TQLX32::gradien, "1.25", true},
-        {" 1000 H?#", &driver::TQLX32::massratio, " 1000 ", true},
-        {"8000F?#", &driver::TQLX32::clkfrequency, "8000", true},
-        {"400R?#", &driver::TQLX32::stepratio, "400", false},
-        {"35y?#", &driver::TQLX32::ReverseSpeed, "35", true},
-        {"250000000w?#", &driver::TQLX32::WeightRatio, "0.25000000", false},
-        {"0w?#", &driver::TQLX32::WeightRatio, "0.25000000", false},
-        {"7d?#", &driver::TQLX32::Sensitivity, "7", false},
-        {"20e?#", &driver::TQLX32::ResetThreshold, "20", false},
-        {"12i?#", &driver::TQLX32::ReverseInc, "12", true},
+        {"500E?#", &driver::SetupControls::TestMass, "500", true},
+        {"14000M?#", &driver::SetupControls::MaxLoad, "14000", true},
+        {"50T?#", &driver::SetupControls::LoadThres, "50", true},
+        {"900T?#", &driver::SetupControls::LoadThres, "500", true}, // clamped by the arrows' range
+        {"0T?#", &driver::SetupControls::LoadThres, "500", true},   // unchanged, still asks on
+        {"25m?#", &driver::SetupControls::MaxVel, "25", true},
+        {"12n?#", &driver::SetupControls::LoadVelocity, "12", true},
+        {"75q?#", &driver::SetupControls::TestDistance, "7.5", true},
+        {"0q?#", &driver::SetupControls::TestDistance, "0", true},
+        {"1e300q?#", &driver::SetupControls::TestDistance, "0", true}, // no instrument travels that far
+        {"25.9p?#", &driver::SetupControls::MaxDis, "25", true},
+        {"1.25g?#", &driver::SetupControls::gradien, "1.25", true},
+        {" 1000 H?#", &driver::SetupControls::massratio, " 1000 ", true},
+        {"8000F?#", &driver::SetupControls::clkfrequency, "8000", true},
+        {"400R?#", &driver::SetupControls::stepratio, "400", false},
+        {"35y?#", &driver::SetupControls::ReverseSpeed, "35", true},
+        {"250000000w?#", &driver::SetupControls::WeightRatio, "0.25000000", false},
+        {"0w?#", &driver::SetupControls::WeightRatio, "0.25000000", false},
+        {"7d?#", &driver::SetupControls::Sensitivity, "7", false},
+        {"20e?#", &driver::SetupControls::ResetThreshold, "20", false},
+        {"12i?#", &driver::SetupControls::ReverseInc, "12", true},
     };
     for (const Case& c : cases) {
         serial->written.clear();
         serial->deliver(c.reply);
-        EXPECT_EQ(((*qlx).*c.display).text, c.text) << c.reply.constData();
+        EXPECT_EQ((qlx->Controls.*c.display).text, c.text) << c.reply.constData();
         EXPECT_EQ(!serial->written.isEmpty(), c.asksNext) << c.reply.constData();
     }
     serial->written.clear();
@@ -124,15 +124,17 @@ TEST_F(SettingsReadBackTest, TheVersionIdentifiesTheInstrument)
         start();
         serial->written.clear();
         serial->deliver(c.value + "V?#");
-        EXPECT_EQ(qlx->InstrumentGeneration, c.generation) << c.value.constData();
-        EXPECT_EQ(qlx->ModelNumber, c.model) << c.value.constData();
-        EXPECT_EQ(qlx->VersionText, c.versionText) << c.value.constData();
-        EXPECT_EQ(bool(qlx->FHasScale), c.scale) << c.value.constData();
-        EXPECT_EQ(qlx->ScaleGroup.visible, c.scale);
-        EXPECT_EQ(qlx->CalibrateSCALE1.enabled, c.scale);
-        EXPECT_EQ(qlx->NewGeneration, c.newGeneration) << c.value.constData();
-        EXPECT_TRUE(qlx->FSettingsRead && qlx->InstrumentResponding && qlx->StatusLampRed);
-        EXPECT_TRUE(qlx->TriggerScroll.enabled && qlx->TransparentButton3.enabled && qlx->ShowGraph.enabled);
+        EXPECT_EQ(qlx->ReadBack.InstrumentGeneration, c.generation) << c.value.constData();
+        EXPECT_EQ(qlx->ReadBack.ModelNumber, c.model) << c.value.constData();
+        EXPECT_EQ(qlx->ReadBack.VersionText, c.versionText) << c.value.constData();
+        EXPECT_EQ(bool(qlx->Status.FHasScale), c.scale) << c.value.constData();
+        EXPECT_EQ(qlx->Controls.ScaleGroup.visible, c.scale);
+        EXPECT_EQ(qlx->Controls.CalibrateSCALE1.enabled, c.scale);
+        EXPECT_EQ(qlx->ReadBack.NewGeneration, c.newGeneration) << c.value.constData();
+        EXPECT_TRUE(qlx->ReadBack.FSettingsRead && qlx->Status.InstrumentResponding && qlx->Lamps.StatusLampRed);
+        const driver::SetupControls& controls = qlx->Controls;
+        EXPECT_TRUE(controls.TriggerScroll.enabled && controls.TransparentButton3.enabled
+                    && controls.ShowGraph.enabled);
         EXPECT_EQ(serial->takeWritten(), "A");
     }
 }
@@ -141,9 +143,9 @@ TEST_F(SettingsReadBackTest, TheScaleStaysOnceSeenAndNewModelControlsAppear)
 {
     serial->deliver("7.21V?#");
     qlx->Timer1Timer();
-    EXPECT_TRUE(qlx->Ver7Panel.enabled);
+    EXPECT_TRUE(qlx->Controls.Ver7Panel.enabled);
     serial->deliver("5.2V?#");
-    EXPECT_TRUE(qlx->FHasScale);
-    EXPECT_FALSE(qlx->ScaleGroup.visible); // hidden again for the model without scale
-    EXPECT_EQ(qlx->VersionText, "QLX version: 5.2, RV-36");
+    EXPECT_TRUE(qlx->Status.FHasScale);
+    EXPECT_FALSE(qlx->Controls.ScaleGroup.visible); // hidden again for the model without scale
+    EXPECT_EQ(qlx->ReadBack.VersionText, "QLX version: 5.2, RV-36");
 }

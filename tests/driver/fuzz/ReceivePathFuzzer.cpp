@@ -109,17 +109,18 @@ public:
         hid_ = hid.get();
         hid_->present = setup & 1;
         qlx_ = std::make_unique<TQLX32>(configPath(), &graph_, driver::Transports{std::move(serial), std::move(hid)});
-        graph_.Driver = {&qlx_->FCursorStart, &qlx_->FMaxIndex, &qlx_->FGraphReady};
+        graph_.Driver = {&qlx_->Results.FCursorStart, &qlx_->Results.FMaxIndex, &qlx_->Results.FGraphReady};
         graph_.Clipboard = nullptr;
+        qlx_->Start();
         if (setup & 2)
             readSettings(setup & 4 ? "5.2" : "7.21");
         if (setup & 8) {
             wizards_ = std::make_unique<Wizards>(qlx_.get());
-            qlx_->AutoCalibrate = &wizards_->probe;
-            qlx_->CheckCalibrate = &wizards_->check;
-            qlx_->ScaleCalibrate = &wizards_->scale;
-            qlx_->EfmCalibrate = &wizards_->efm;
-            qlx_->EfmCalibrationOpened = true;
+            qlx_->Wizards.AutoCalibrate = &wizards_->probe;
+            qlx_->Wizards.CheckCalibrate = &wizards_->check;
+            qlx_->Wizards.ScaleCalibrate = &wizards_->scale;
+            qlx_->Wizards.EfmCalibrate = &wizards_->efm;
+            qlx_->Wizards.EfmCalibrationOpened = true;
         }
         presenter_.session = this;
     }
@@ -127,10 +128,10 @@ public:
     ~Session()
     {
         presenter_.session = nullptr;
-        qlx_->AutoCalibrate = nullptr;
-        qlx_->CheckCalibrate = nullptr;
-        qlx_->ScaleCalibrate = nullptr;
-        qlx_->EfmCalibrate = nullptr;
+        qlx_->Wizards.AutoCalibrate = nullptr;
+        qlx_->Wizards.CheckCalibrate = nullptr;
+        qlx_->Wizards.ScaleCalibrate = nullptr;
+        qlx_->Wizards.EfmCalibrate = nullptr;
     }
 
     void run()
@@ -163,7 +164,7 @@ private:
 
     void deliver(const QByteArray& bytes)
     {
-        if (qlx_->UsbMode)
+        if (qlx_->Link.UsbMode)
             hid_->report(bytes);
         else
             serial_->deliver(bytes);
@@ -209,15 +210,15 @@ private:
     void clientReads(int resolution)
     {
         const int points = graph_.PointCount();
-        if (qlx_->FGraphReady && qlx_->FMaxIndex >= 0 && qlx_->FMaxIndex < points) {
-            const auto at = std::size_t(qlx_->FMaxIndex);
+        if (qlx_->Results.FGraphReady && qlx_->Results.FMaxIndex >= 0 && qlx_->Results.FMaxIndex < points) {
+            const auto at = std::size_t(qlx_->Results.FMaxIndex);
             expectFinite(graph_.YData[at]);
             expectFinite(driver::textToWholeNumber(QString::number(graph_.XData[at], 'f', 2)));
         }
         graph_.RequestCoordResolution(resolution);
         // The same table again proves nothing new and costs the most time.
         const bool sameTable = !newCurve_ && resolution == tableResolution_;
-        if (qlx_->FGraphReady && !sameTable) {
+        if (qlx_->Results.FGraphReady && !sameTable) {
             newCurve_ = false;
             tableResolution_ = resolution;
             const int rows = graph_.CopyGraphExecute();
@@ -227,10 +228,10 @@ private:
                 expectFinite(row.Force);
             }
         }
-        expectFinite(qlx_->FSize);
-        expectFinite(qlx_->FMass);
-        qlx_->FSizeReady = false;
-        qlx_->FMassReady = false;
+        expectFinite(qlx_->Results.FSize);
+        expectFinite(qlx_->Results.FMass);
+        qlx_->Status.FSizeReady = false;
+        qlx_->Status.FMassReady = false;
         expectFinite(float(qlx_->Settings.measureSpeed.value_or(0)));
         expectFinite(driver::wholeMeasureDistance(qlx_->Settings.measureDistance));
     }
@@ -240,14 +241,10 @@ private:
         switch (which % 6) {
         case 0: qlx_->SendCommand("r"); break;
         case 1: qlx_->SendCommand("o"); break;
-        case 2: // the setup dialog's start of a settings read
-            qlx_->ResetReceiveState();
-            qlx_->SequenceIndex = 0;
-            qlx_->SendCommand("?E");
-            break;
+        case 2: qlx_->PrepareSetup(); break; // the setup dialog's start of a settings read
         case 3: qlx_->TransparentButton2Click(); break;
         case 4: qlx_->TransparentButton3Click(); break;
-        case 5: qlx_->ZeroScalePending = true; qlx_->SendCommand("h"); break;
+        case 5: qlx_->Busy.ZeroScalePending = true; qlx_->SendCommand("h"); break;
         }
     }
 
@@ -265,7 +262,7 @@ private:
                 hid_->onLost();
             break;
         case 2:
-            qlx_->ComboBoxDeviceName.itemIndex = int(qlx_->ComboBoxDeviceName.items.size()) - 1;
+            qlx_->Controls.ComboBoxDeviceName.itemIndex = int(qlx_->Controls.ComboBoxDeviceName.items.size()) - 1;
             qlx_->ComboBoxDeviceNameChange();
             break;
         case 3: // the device back in time for the search's next try
@@ -280,23 +277,24 @@ private:
     {
         // A device the search opened is no link before the instrument answers.
         expect(!qlx_->Searching() || (qlx_->StatusWord() & 4) == 0);
-        expect(qlx_->SampleCount >= 0 && qlx_->SampleCount <= TQLX32::MaxSamples);
-        expect(qlx_->Receiver.ReceiveLength >= 0 && qlx_->Receiver.ReceiveLength <= driver::MessageFramer::Capacity);
-        expectFinite(qlx_->FEnergy);
-        expectFinite(qlx_->FLastFirmness);
-        expectFinite(qlx_->FSize);
-        expectFinite(qlx_->FMass);
+        expect(qlx_->Reading.SampleCount >= 0 && qlx_->Reading.SampleCount <= TQLX32::MaxSamples);
+        const driver::MessageFramer& receiver = qlx_->Link.Receiver;
+        expect(receiver.ReceiveLength >= 0 && receiver.ReceiveLength <= driver::MessageFramer::Capacity);
+        expectFinite(qlx_->Results.FEnergy);
+        expectFinite(qlx_->Results.FLastFirmness);
+        expectFinite(qlx_->Results.FSize);
+        expectFinite(qlx_->Results.FMass);
         // A new curve is checked once, then acknowledged as a client would.
-        if (qlx_->FFirmnessReady) {
+        if (qlx_->Status.FFirmnessReady) {
             expect(graph_.XData.size() == graph_.YData.size());
             expect(graph_.PointCount() <= TQLX32::MaxSamples);
-            expect(qlx_->FMaxIndex >= 0 && qlx_->FMaxIndex < graph_.PointCount());
-            expect(qlx_->FCursorStart >= 0 && qlx_->FCursorStart < graph_.PointCount());
+            expect(qlx_->Results.FMaxIndex >= 0 && qlx_->Results.FMaxIndex < graph_.PointCount());
+            expect(qlx_->Results.FCursorStart >= 0 && qlx_->Results.FCursorStart < graph_.PointCount());
             for (int i = 0; i < graph_.PointCount(); ++i) {
                 expectFinite(graph_.XData[std::size_t(i)]);
                 expectFinite(graph_.YData[std::size_t(i)]);
             }
-            qlx_->FFirmnessReady = false;
+            qlx_->Status.FFirmnessReady = false;
             newCurve_ = true;
         }
     }

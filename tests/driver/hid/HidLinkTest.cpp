@@ -61,7 +61,9 @@ protected:
 
     std::unique_ptr<driver::TQLX32> startDriver()
     {
-        return std::make_unique<driver::TQLX32>(dir.filePath("QLX_DLL.CFG"), &graph);
+        auto qlx = std::make_unique<driver::TQLX32>(dir.filePath("QLX_DLL.CFG"), &graph);
+        qlx->Start();
+        return qlx;
     }
 };
 
@@ -71,9 +73,9 @@ TEST_F(HidLink, LogsInReadsSettingsMeasuresAndNoticesTheInstrumentGoing)
 {
     standin::plugIn({L"Keyboard", L"QLX 2", L"QLX"});
     auto qlx = startDriver();
-    ASSERT_TRUE(qlx->UsbMode);
-    EXPECT_EQ(qlx->StatusBar1.panels[3], "USB");
-    EXPECT_FALSE(qlx->ComboBoxDeviceName.enabled);
+    ASSERT_TRUE(qlx->Link.UsbMode);
+    EXPECT_EQ(qlx->Controls.StatusBar1.panels[3], "USB");
+    EXPECT_FALSE(qlx->Controls.ComboBoxDeviceName.enabled);
 
     std::atomic<int> linkDownWhileAttached{0};
     std::atomic<bool> attached{true};
@@ -82,11 +84,11 @@ TEST_F(HidLink, LogsInReadsSettingsMeasuresAndNoticesTheInstrumentGoing)
             ++linkDownWhileAttached;
     });
 
-    ASSERT_TRUE(waitFor([&] { return bool(qlx->InstrumentResponding); })) << "the settings read did not end";
-    EXPECT_TRUE(qlx->FLoggedIn);
-    EXPECT_TRUE(qlx->FHasScale);
-    EXPECT_EQ(qlx->VersionText, "QLX version: 7.21, RV-31");
-    EXPECT_EQ(qlx->stepratio.text, "5000");
+    ASSERT_TRUE(waitFor([&] { return bool(qlx->Status.InstrumentResponding); })) << "the settings read did not end";
+    EXPECT_TRUE(qlx->Link.FLoggedIn);
+    EXPECT_TRUE(qlx->Status.FHasScale);
+    EXPECT_EQ(qlx->ReadBack.VersionText, "QLX version: 7.21, RV-31");
+    EXPECT_EQ(qlx->Controls.stepratio.text, "5000");
     const std::vector<std::string> login = standin::writtenReports();
     ASSERT_GE(login.size(), 3u);
     EXPECT_EQ(login[0], report("70836u"));
@@ -94,17 +96,17 @@ TEST_F(HidLink, LogsInReadsSettingsMeasuresAndNoticesTheInstrumentGoing)
     EXPECT_EQ(login[2], report("?M"));
 
     qlx->SendCommand("r");
-    ASSERT_TRUE(waitFor([&] { return bool(qlx->FFirmnessReady); })) << "no reading arrived";
+    ASSERT_TRUE(waitFor([&] { return bool(qlx->Status.FFirmnessReady); })) << "no reading arrived";
     ASSERT_GT(graph.PointCount(), 100);
-    EXPECT_EQ(qlx->FCursorStart, 3);
+    EXPECT_EQ(qlx->Results.FCursorStart, 3);
     EXPECT_DOUBLE_EQ(graph.XData[3], 0.0);
-    EXPECT_GT(qlx->FEnergy, 0.0f);
-    EXPECT_TRUE(waitFor([&] { return bool(qlx->FSizeReady); }));
+    EXPECT_GT(qlx->Results.FEnergy, 0.0f);
+    EXPECT_TRUE(waitFor([&] { return bool(qlx->Status.FSizeReady); }));
 
     attached = false;
     standin::unplug();
     EXPECT_TRUE(waitFor([&] { return (qlx->StatusWord() & 4) == 0; })) << "bit 3 stayed set";
-    EXPECT_FALSE(qlx->FLoggedIn);
+    EXPECT_FALSE(qlx->Link.FLoggedIn);
     EXPECT_EQ(qlx->CurrentTrayIcon().picture, driver::TrayIconState::Picture::Not);
     const std::size_t writtenBefore = standin::writtenReports().size();
     qlx->SendCommand("r"); // nothing goes out to a device that is gone
@@ -120,8 +122,8 @@ TEST_F(HidLink, WithoutADeviceNamedExactlyQlxTheDriverUsesTheSerialPort)
 {
     standin::plugIn({L"Keyboard", L"QLX 2", L"qlx"});
     auto qlx = startDriver();
-    EXPECT_FALSE(qlx->UsbMode);
-    EXPECT_EQ(qlx->StatusBar1.panels[3], "RS232");
+    EXPECT_FALSE(qlx->Link.UsbMode);
+    EXPECT_EQ(qlx->Controls.StatusBar1.panels[3], "RS232");
     EXPECT_TRUE(standin::writtenReports().empty());
 }
 
@@ -168,7 +170,7 @@ TEST_F(HidLink, AnInstrumentPluggedInAgainIsFoundLogsInAndReadsItsSettings)
 {
     standin::plugIn({L"Keyboard", L"QLX"});
     auto qlx = startDriver();
-    ASSERT_TRUE(waitFor([&] { return bool(qlx->InstrumentResponding); })) << "the settings read did not end";
+    ASSERT_TRUE(waitFor([&] { return bool(qlx->Status.InstrumentResponding); })) << "the settings read did not end";
 
     // The watcher's thread polls while the device goes and comes back.
     std::atomic<int> polls{0};
@@ -181,7 +183,7 @@ TEST_F(HidLink, AnInstrumentPluggedInAgainIsFoundLogsInAndReadsItsSettings)
 
     standin::plugIn({L"Keyboard", L"QLX"}); // a new device behind the same product name
     ASSERT_TRUE(waitFor([&] { return (qlx->StatusWord() & 4) == 4; }, 5000)) << "not found again";
-    ASSERT_TRUE(waitFor([&] { return bool(qlx->InstrumentResponding); })) << "no settings read after it";
+    ASSERT_TRUE(waitFor([&] { return bool(qlx->Status.InstrumentResponding); })) << "no settings read after it";
     EXPECT_FALSE(qlx->Searching());
     EXPECT_EQ(qlx->CurrentTrayIcon().picture, driver::TrayIconState::Picture::Green);
     const std::vector<std::string> again = standin::writtenReports();
@@ -191,7 +193,7 @@ TEST_F(HidLink, AnInstrumentPluggedInAgainIsFoundLogsInAndReadsItsSettings)
     EXPECT_EQ(again[2], report("?M"));
 
     qlx->SendCommand("r");
-    EXPECT_TRUE(waitFor([&] { return bool(qlx->FFirmnessReady); })) << "no reading on the new device";
+    EXPECT_TRUE(waitFor([&] { return bool(qlx->Status.FFirmnessReady); })) << "no reading on the new device";
 
     watcher.reset();
     EXPECT_GT(polls, 0);

@@ -26,11 +26,12 @@ TEST(HidLinkRunningCurve, AReaderOnAnotherThreadGetsEverySampleOnceInOrderAcross
     driver::TForm2 graph;
     standin::plugIn({L"QLX"});
     driver::TQLX32 qlx(dir.filePath("QLX_DLL.CFG"), &graph);
-    ASSERT_TRUE(qlx.UsbMode);
+    qlx.Start();
+    ASSERT_TRUE(qlx.Link.UsbMode);
     driver::LiveCurve live;
     QObject::connect(&qlx, &driver::TQLX32::liveReadingStarted, &qlx, [&live] { live.begin(); });
     QObject::connect(&qlx, &driver::TQLX32::liveSample, &qlx, [&live](float d, float f) { live.append(d, f); });
-    ASSERT_TRUE(waitFor([&] { return bool(qlx.InstrumentResponding); })) << "the settings read did not end";
+    ASSERT_TRUE(waitFor([&] { return bool(qlx.Status.InstrumentResponding); })) << "the settings read did not end";
 
     // Reads in small steps, as a drawing client does, and keeps what each reading gave.
     // `taken` is the reader's own until it is joined; its progress is told through atomics.
@@ -66,8 +67,8 @@ TEST(HidLinkRunningCurve, AReaderOnAnotherThreadGetsEverySampleOnceInOrderAcross
     std::map<int32_t, std::vector<std::pair<float, float>>> whole;
     for (int reading = 0; reading < 2; ++reading) {
         qlx.SendCommand("r");
-        ASSERT_TRUE(waitFor([&] { return bool(qlx.FFirmnessReady); })) << "no reading arrived";
-        qlx.FFirmnessReady = false;
+        ASSERT_TRUE(waitFor([&] { return bool(qlx.Status.FFirmnessReady); })) << "no reading arrived";
+        qlx.Status.FFirmnessReady = false;
         const driver::LiveCurve::Position at = live.position();
         std::vector<float> d(std::size_t(at.count)), f(std::size_t(at.count));
         ASSERT_EQ(live.copy(at.sequence, 0, d.data(), f.data(), at.count), at.count);

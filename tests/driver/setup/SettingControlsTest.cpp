@@ -12,13 +12,14 @@ class SettingControlsTest : public SetupFixture {};
 namespace {
 
 using Q = driver::TQLX32;
+using C = driver::SetupControls;
 using Setting = std::optional<int> driver::InstrumentSettings::*;
 
 struct ArrowCase {
     const char* name;
     void (Q::*handler)(Button);
     Setting setting;
-    driver::TextControl Q::*display;
+    driver::TextControl C::*display;
     std::optional<int> before; // none: not known yet
     Button button;
     QString after;
@@ -43,34 +44,34 @@ TEST_F(SettingControlsTest, ArrowsStepClampAndSendTheSetting)
     using S = driver::InstrumentSettings;
     const std::optional<int> none;
     const std::vector<ArrowCase> cases{
-        {"trigger up", &Q::TriggerScrollClick, &S::triggerThreshold, &Q::LoadThres, 100, Button::Up, "110", {"o110T"}},
-        {"trigger at its top", &Q::TriggerScrollClick, &S::triggerThreshold, &Q::LoadThres, 300, Button::Up, "300",
+        {"trigger up", &Q::TriggerScrollClick, &S::triggerThreshold, &C::LoadThres, 100, Button::Up, "110", {"o110T"}},
+        {"trigger at its top", &Q::TriggerScrollClick, &S::triggerThreshold, &C::LoadThres, 300, Button::Up, "300",
          {"o300T"}},
-        {"trigger at its bottom", &Q::TriggerScrollClick, &S::triggerThreshold, &Q::LoadThres, 50, Button::Down, "50",
+        {"trigger at its bottom", &Q::TriggerScrollClick, &S::triggerThreshold, &C::LoadThres, 50, Button::Down, "50",
          {"o50T"}},
-        {"forward down", &Q::ForwardScrollClick, &S::forwardSpeed, &Q::MaxVel, 20, Button::Down, "19", {"o", "19m"},
+        {"forward down", &Q::ForwardScrollClick, &S::forwardSpeed, &C::MaxVel, 20, Button::Down, "19", {"o", "19m"},
          12},
-        {"forward not below measure speed", &Q::ForwardScrollClick, &S::forwardSpeed, &Q::MaxVel, 10, Button::Down,
+        {"forward not below measure speed", &Q::ForwardScrollClick, &S::forwardSpeed, &C::MaxVel, 10, Button::Down,
          "12", {"o", "12m"}, 12},
-        {"forward at its top", &Q::ForwardScrollClick, &S::forwardSpeed, &Q::MaxVel, 30, Button::Up, "30",
+        {"forward at its top", &Q::ForwardScrollClick, &S::forwardSpeed, &C::MaxVel, 30, Button::Up, "30",
          {"o", "30m"}},
-        {"reverse at its top", &Q::ReverseScrollClick, &S::reverseSpeed, &Q::ReverseSpeed, 40, Button::Up, "40",
+        {"reverse at its top", &Q::ReverseScrollClick, &S::reverseSpeed, &C::ReverseSpeed, 40, Button::Up, "40",
          {"o40y"}},
-        {"reverse at its bottom", &Q::ReverseScrollClick, &S::reverseSpeed, &Q::ReverseSpeed, 10, Button::Down, "10",
+        {"reverse at its bottom", &Q::ReverseScrollClick, &S::reverseSpeed, &C::ReverseSpeed, 10, Button::Down, "10",
          {"o10y"}},
-        {"measure speed up", &Q::MeasureSpeedScrollClick, &S::measureSpeed, &Q::LoadVelocity, 12, Button::Up, "13",
+        {"measure speed up", &Q::MeasureSpeedScrollClick, &S::measureSpeed, &C::LoadVelocity, 12, Button::Up, "13",
          {"13n"}},
-        {"measure speed not above forward speed", &Q::MeasureSpeedScrollClick, &S::measureSpeed, &Q::LoadVelocity,
+        {"measure speed not above forward speed", &Q::MeasureSpeedScrollClick, &S::measureSpeed, &C::LoadVelocity,
          12, Button::Up, "12", {"12n"}, 12, 12},
-        {"measure speed at its bottom", &Q::MeasureSpeedScrollClick, &S::measureSpeed, &Q::LoadVelocity, 5,
+        {"measure speed at its bottom", &Q::MeasureSpeedScrollClick, &S::measureSpeed, &C::LoadVelocity, 5,
          Button::Down, "5", {"5n"}},
-        {"measure speed without a forward speed", &Q::MeasureSpeedScrollClick, &S::measureSpeed, &Q::LoadVelocity,
+        {"measure speed without a forward speed", &Q::MeasureSpeedScrollClick, &S::measureSpeed, &C::LoadVelocity,
          19, Button::Up, "20", {"20n"}, 19, none},
-        {"empty reverse increment starts at its arrows (20)", &Q::UpDown1Click, &S::reverseIncrement, &Q::ReverseInc,
+        {"empty reverse increment starts at its arrows (20)", &Q::UpDown1Click, &S::reverseIncrement, &C::ReverseInc,
          none, Button::Down, "19", {"19", "i"}},
-        {"reverse increment at its top", &Q::UpDown1Click, &S::reverseIncrement, &Q::ReverseInc, 20, Button::Up,
+        {"reverse increment at its top", &Q::UpDown1Click, &S::reverseIncrement, &C::ReverseInc, 20, Button::Up,
          "20", {"20", "i"}},
-        {"reverse increment down", &Q::UpDown1Click, &S::reverseIncrement, &Q::ReverseInc, 12, Button::Down, "11",
+        {"reverse increment down", &Q::UpDown1Click, &S::reverseIncrement, &C::ReverseInc, 12, Button::Down, "11",
          {"11", "i"}},
     };
     for (const ArrowCase& c : cases) {
@@ -79,7 +80,7 @@ TEST_F(SettingControlsTest, ArrowsStepClampAndSendTheSetting)
         qlx->Settings.forwardSpeed = c.forwardSpeed;
         qlx->Settings.*c.setting = c.before;
         (qlx.get()->*c.handler)(c.button);
-        EXPECT_EQ((qlx.get()->*c.display).text, c.after);
+        EXPECT_EQ((qlx->Controls.*c.display).text, c.after);
         EXPECT_EQ(qlx->Settings.*c.setting, c.after.toInt());
         EXPECT_EQ(takeCommands(), c.commands);
     }
@@ -96,7 +97,7 @@ TEST_F(SettingControlsTest, ArrowsStepClampAndSendTheSetting)
         SCOPED_TRACE(c.name);
         qlx->Settings.measureDistance = c.before;
         qlx->MeasureDistanceScrollClick(c.button);
-        EXPECT_EQ(qlx->TestDistance.text, c.after);
+        EXPECT_EQ(qlx->Controls.TestDistance.text, c.after);
         EXPECT_EQ(takeCommands(), c.commands);
     }
 }
@@ -105,39 +106,39 @@ TEST_F(SettingControlsTest, ChangesAreMarkedOncePerSettingAndMotionSettingsAreNo
 {
     qlx->TriggerScrollClick(Button::Up);
     qlx->TriggerScrollClick(Button::Up);
-    EXPECT_TRUE(qlx->UnsavedChanges);
-    EXPECT_EQ(qlx->ChangedSettings, 1);
-    EXPECT_EQ(qlx->ChangedCount, 1);
-    EXPECT_FALSE(qlx->FMotionSettingChanged); // the trigger does not move the probe
+    EXPECT_TRUE(qlx->Edits.UnsavedChanges);
+    EXPECT_EQ(qlx->Edits.ChangedSettings, 1);
+    EXPECT_EQ(qlx->Edits.ChangedCount, 1);
+    EXPECT_FALSE(qlx->Edits.FMotionSettingChanged); // the trigger does not move the probe
 
     qlx->UpDown1Click(Button::Down);
-    EXPECT_EQ(qlx->ChangedSettings, 1 | 128);
-    EXPECT_EQ(qlx->ChangedCount, 2);
-    EXPECT_TRUE(qlx->FMotionSettingChanged);
+    EXPECT_EQ(qlx->Edits.ChangedSettings, 1 | 128);
+    EXPECT_EQ(qlx->Edits.ChangedCount, 2);
+    EXPECT_TRUE(qlx->Edits.FMotionSettingChanged);
 }
 
 TEST_F(SettingControlsTest, SpinEditsSendOnlyWhenTheirButtonsChangeTheText)
 {
     qlx->Settings.sensitivity = 9;
     qlx->SensitivityClickAdd();
-    EXPECT_EQ(qlx->Sensitivity.text, "10");
+    EXPECT_EQ(qlx->Controls.Sensitivity.text, "10");
     EXPECT_EQ(takeCommands(), QByteArrayList{"10d"});
-    EXPECT_EQ(qlx->ChangedSettings, 32);
+    EXPECT_EQ(qlx->Edits.ChangedSettings, 32);
 
     qlx->SensitivityClickAdd(); // at its top: no change, nothing sent, not left armed
     EXPECT_TRUE(takeCommands().isEmpty());
-    EXPECT_FALSE(qlx->SensitivityArmed);
+    EXPECT_FALSE(qlx->Edits.SensitivityArmed);
 
     qlx->Settings.resetThreshold = 12;
     qlx->ResetThresholdClickSub();
     EXPECT_EQ(takeCommands(), QByteArrayList{"11e"});
-    EXPECT_EQ(qlx->ChangedCount, 2);
-    EXPECT_FALSE(qlx->FMotionSettingChanged);
+    EXPECT_EQ(qlx->Edits.ChangedCount, 2);
+    EXPECT_FALSE(qlx->Edits.FMotionSettingChanged);
 
     // A text set by the settings read sends nothing.
     serial->deliver("7d?#");
     qlx->SensitivityChange();
-    EXPECT_EQ(qlx->Sensitivity.text, "7");
+    EXPECT_EQ(qlx->Controls.Sensitivity.text, "7");
     EXPECT_TRUE(takeCommands().isEmpty());
 }
 
@@ -147,21 +148,21 @@ TEST_F(SettingControlsTest, SaveAndReloadSendTheirCommandsAndWaitForTheInstrumen
     takeCommands();
     qlx->TransparentButton3Click();
     EXPECT_EQ(takeCommands(), QByteArrayList{"Q"});
-    EXPECT_TRUE(qlx->FSavingSettings);
-    EXPECT_FALSE(qlx->UnsavedChanges);
-    EXPECT_EQ(qlx->ChangedSettings, 0);
-    EXPECT_EQ(qlx->ChangedCount, 0);
-    EXPECT_FALSE(qlx->TransparentButton2.enabled);
-    EXPECT_FALSE(qlx->TransparentButton3.enabled);
+    EXPECT_TRUE(qlx->Edits.FSavingSettings);
+    EXPECT_FALSE(qlx->Edits.UnsavedChanges);
+    EXPECT_EQ(qlx->Edits.ChangedSettings, 0);
+    EXPECT_EQ(qlx->Edits.ChangedCount, 0);
+    EXPECT_FALSE(qlx->Controls.TransparentButton2.enabled);
+    EXPECT_FALSE(qlx->Controls.TransparentButton3.enabled);
     serial->deliver("26Q#");
-    EXPECT_TRUE(qlx->TransparentButton3.enabled);
+    EXPECT_TRUE(qlx->Controls.TransparentButton3.enabled);
 
     qlx->TransparentButton2Click();
     EXPECT_EQ(takeCommands(), QByteArrayList{"?E"});
-    EXPECT_FALSE(qlx->TransparentButton2.enabled);
-    EXPECT_TRUE(qlx->Gauge1.visible);
+    EXPECT_FALSE(qlx->Controls.TransparentButton2.enabled);
+    EXPECT_TRUE(qlx->Controls.Gauge1.visible);
     serial->deliver("7.21V?#");
-    EXPECT_TRUE(qlx->TransparentButton2.enabled);
+    EXPECT_TRUE(qlx->Controls.TransparentButton2.enabled);
 }
 
 TEST(UnsavedChangesQuestion, NamesTheChangedSettingsInTheirOrder)
@@ -193,12 +194,12 @@ TEST_F(SettingControlsTest, ClosingWithUnsavedChangesAsksAndFollowsTheAnswer)
         takeCommands();
         messages->clear();
         windows.setupClosed = 0;
-        qlx->Setup.enabled = false;
+        qlx->Controls.Setup.enabled = false;
         messages->scriptAnswer(c.answer);
 
         qlx->TransparentButton4Click();
 
-        EXPECT_TRUE(qlx->Setup.enabled);
+        EXPECT_TRUE(qlx->Controls.Setup.enabled);
         ASSERT_EQ(messages->count(), 1);
         const UserMessage question = messages->shown()[0];
         EXPECT_EQ(question.caption, "WARNING: Changes not saved");
@@ -208,9 +209,9 @@ TEST_F(SettingControlsTest, ClosingWithUnsavedChangesAsksAndFollowsTheAnswer)
         EXPECT_TRUE(question.text.contains("\n\nTrigger Threshold,\nReverse Speed.\n\n"));
         EXPECT_EQ(windows.setupClosed, c.closes);
         EXPECT_EQ(takeCommands(), c.commands);
-        EXPECT_EQ(qlx->UnsavedChanges, c.unsavedAfter);
-        EXPECT_EQ(qlx->FSavingSettings, c.answer == MessageAnswer::Yes);
-        qlx->FSavingSettings = false;
+        EXPECT_EQ(qlx->Edits.UnsavedChanges, c.unsavedAfter);
+        EXPECT_EQ(qlx->Edits.FSavingSettings, c.answer == MessageAnswer::Yes);
+        qlx->Edits.FSavingSettings = false;
     }
 }
 
@@ -242,10 +243,10 @@ TEST_F(SettingControlsTest, ClosingAfterAPortPickWritesTheRecord)
     qlx->FormClose();
     EXPECT_FALSE(QFile::exists(path)); // no port picked: nothing written
 
-    qlx->ComboBoxDeviceName.itemIndex = 1;
+    qlx->Controls.ComboBoxDeviceName.itemIndex = 1;
     qlx->ComboBoxDeviceNameChange();
     qlx->TransparentButton4Click();
-    EXPECT_EQ(qlx->Label6.text, "ttyUSB0");
+    EXPECT_EQ(qlx->Controls.Label6.text, "ttyUSB0");
     qlx->FormClose();
     driver::ConfigRecord record;
     ASSERT_EQ(record.read(path), driver::ConfigRecord::ReadResult::Ok);
@@ -255,24 +256,24 @@ TEST_F(SettingControlsTest, ClosingAfterAPortPickWritesTheRecord)
 
 TEST_F(SettingControlsTest, AFailedRecordWriteWarnsAndKeepsTheRecordForTheNextClosing)
 {
-    qlx->ConfigPath = dir.filePath("missing/QLX_DLL.CFG");
-    qlx->ComboBoxDeviceName.itemIndex = 1;
+    qlx->Link.ConfigPath = dir.filePath("missing/QLX_DLL.CFG");
+    qlx->Controls.ComboBoxDeviceName.itemIndex = 1;
     qlx->ComboBoxDeviceNameChange();
     qlx->TransparentButton4Click();
     qlx->FormClose();
 
     ASSERT_EQ(messages->count(), 1);
     EXPECT_EQ(messages->shown()[0].caption, "Error on exit from QLX interface");
-    EXPECT_EQ(messages->shown()[0].text, "Could not SAVE the configuration file:\n" + qlx->ConfigPath
+    EXPECT_EQ(messages->shown()[0].text, "Could not SAVE the configuration file:\n" + qlx->Link.ConfigPath
                                              + "\n\nIMPORTANT NOTE:\nEnsure that the path exists and is NOT "
                                                "write protected.");
     EXPECT_EQ(windows.setupClosed, 1); // the dialog closes all the same
-    EXPECT_EQ(qlx->Config.portName(), "ttyUSB0");
+    EXPECT_EQ(qlx->Link.Config.portName(), "ttyUSB0");
 
     ASSERT_TRUE(QDir(dir.path()).mkdir("missing"));
     qlx->FormClose();
     driver::ConfigRecord record;
-    ASSERT_EQ(record.read(qlx->ConfigPath), driver::ConfigRecord::ReadResult::Ok);
+    ASSERT_EQ(record.read(qlx->Link.ConfigPath), driver::ConfigRecord::ReadResult::Ok);
     EXPECT_EQ(record.portName(), "ttyUSB0");
     EXPECT_EQ(messages->count(), 1);
 }

@@ -46,17 +46,17 @@ TEST_F(TrayIconTest, ShowsTheLink)
 {
     using Picture = driver::TrayIconState::Picture;
     start(); // no port
-    EXPECT_EQ(qlx->TrayIcon.picture, Picture::Not);
-    EXPECT_EQ(qlx->TrayIcon.tip, "Serial port not available");
+    EXPECT_EQ(qlx->Controls.TrayIcon.picture, Picture::Not);
+    EXPECT_EQ(qlx->Controls.TrayIcon.tip, "Serial port not available");
 
-    qlx->ComboBoxDeviceName.itemIndex = 0;
+    qlx->Controls.ComboBoxDeviceName.itemIndex = 0;
     qlx->ComboBoxDeviceNameChange();
-    EXPECT_EQ(qlx->TrayIcon.picture, Picture::Red);
-    EXPECT_EQ(qlx->TrayIcon.tip, "QLX interface installed, QLX not responding");
+    EXPECT_EQ(qlx->Controls.TrayIcon.picture, Picture::Red);
+    EXPECT_EQ(qlx->Controls.TrayIcon.tip, "QLX interface installed, QLX not responding");
 
     serial->deliver("60382u#");
-    EXPECT_EQ(qlx->TrayIcon.picture, Picture::Green);
-    EXPECT_EQ(qlx->TrayIcon.tip, "QLX interface installed, QLX responding and logged in");
+    EXPECT_EQ(qlx->Controls.TrayIcon.picture, Picture::Green);
+    EXPECT_EQ(qlx->Controls.TrayIcon.tip, "QLX interface installed, QLX responding and logged in");
 }
 
 TEST_F(SetupHandlersTest, MenuAndTrayOpenTheirWindows)

@@ -123,8 +123,7 @@ TEST_F(SetupWidgetsTest, TrayIconFollowsTheLinkAndItsMenuForwards)
     QApplication::processEvents();
     EXPECT_EQ(windows.graphShown, 1);
 
-    qlx->CloseSerialPort();
-    qlx->UpdateTrayIcon();
+    serial->vanish("ttyS0");
     EXPECT_EQ(tray.icon()->toolTip(), "Serial port not available");
 }
 
@@ -165,11 +164,11 @@ TEST_F(SetupWidgetsTest, ScaleWizardWindowShowsTheGauges)
     auto* stage1 = child<QProgressBar>(dialog, "CGauge2");
     EXPECT_TRUE(stage1->isVisible());
 
-    qlx->ScaleCalibrate = &wizard; // as the setup dialog's handler registers it
+    qlx->Wizards.ScaleCalibrate = &wizard; // as the setup dialog's handler registers it
     serial->deliver("3d#");
     EXPECT_EQ(stage1->value(), 3);
     EXPECT_EQ(stage1->maximum(), 7);
-    qlx->ScaleCalibrate = nullptr;
+    qlx->Wizards.ScaleCalibrate = nullptr;
 }
 
 TEST_F(SetupWidgetsTest, EfmWizardRunsModallyFromTheSetupButton)
@@ -191,5 +190,5 @@ TEST_F(SetupWidgetsTest, EfmWizardRunsModallyFromTheSetupButton)
     qlx->TransparentButton6Click();
     EXPECT_EQ(pages, (QStringList{"TabSheet1", "TabSheet4", "TabSheet2"}));
     EXPECT_EQ(takeCommands(), (QByteArrayList{"w", "o", "ok", "o"}));
-    EXPECT_FALSE(qlx->EfmCalibrationOpened);
+    EXPECT_FALSE(qlx->Wizards.EfmCalibrationOpened);
 }

@@ -28,26 +28,27 @@ TEST_F(SimulatorSetupTest, ArrowsChangeTheInstrumentAndReloadShowsIt)
     qlx.MeasureSpeedScrollClick(Button::Down);
     qlx.MeasureDistanceScrollClick(Button::Up);
     line.runFor(100);
-    const QStringList shown{qlx.LoadThres.text, qlx.MaxVel.text, qlx.ReverseSpeed.text, qlx.LoadVelocity.text,
-                            qlx.TestDistance.text};
-    EXPECT_EQ(qlx.ChangedCount, 5);
+    driver::SetupControls& c = qlx.Controls;
+    const QStringList shown{c.LoadThres.text, c.MaxVel.text, c.ReverseSpeed.text, c.LoadVelocity.text,
+                            c.TestDistance.text};
+    EXPECT_EQ(qlx.Edits.ChangedCount, 5);
 
     for (driver::TextControl* display :
-         {&qlx.LoadThres, &qlx.MaxVel, &qlx.ReverseSpeed, &qlx.LoadVelocity, &qlx.TestDistance})
+         {&c.LoadThres, &c.MaxVel, &c.ReverseSpeed, &c.LoadVelocity, &c.TestDistance})
         display->text.clear();
-    qlx.InstrumentResponding = false;
+    qlx.Status.InstrumentResponding = false;
     qlx.TransparentButton2Click();
-    EXPECT_FALSE(qlx.TransparentButton2.enabled);
-    ASSERT_TRUE(line.runUntil([&] { return qlx.InstrumentResponding.load(); }));
-    EXPECT_EQ((QStringList{qlx.LoadThres.text, qlx.MaxVel.text, qlx.ReverseSpeed.text, qlx.LoadVelocity.text,
-                           qlx.TestDistance.text}),
+    EXPECT_FALSE(c.TransparentButton2.enabled);
+    ASSERT_TRUE(line.runUntil([&] { return qlx.Status.InstrumentResponding.load(); }));
+    EXPECT_EQ((QStringList{c.LoadThres.text, c.MaxVel.text, c.ReverseSpeed.text, c.LoadVelocity.text,
+                           c.TestDistance.text}),
               shown);
-    EXPECT_TRUE(qlx.TransparentButton2.enabled);
+    EXPECT_TRUE(c.TransparentButton2.enabled);
 
     qlx.TransparentButton3Click(); // save: the instrument reports its progress to the end
-    EXPECT_TRUE(qlx.FSavingSettings);
-    ASSERT_TRUE(line.runUntil([&] { return !qlx.FSavingSettings; }));
-    EXPECT_TRUE(qlx.TransparentButton3.enabled);
-    EXPECT_FALSE(qlx.UnsavedChanges);
+    EXPECT_TRUE(qlx.Edits.FSavingSettings);
+    ASSERT_TRUE(line.runUntil([&] { return !qlx.Edits.FSavingSettings; }));
+    EXPECT_TRUE(c.TransparentButton3.enabled);
+    EXPECT_FALSE(qlx.Edits.UnsavedChanges);
     EXPECT_EQ(line.messages->count(), 0);
 }

@@ -13,7 +13,7 @@ TEST_F(WizardFlowTest, ProbeCalibrationRunsFromTheMassToTheSave)
     bool ran = false;
     windows.probeUser = [&](driver::TAutoCalibrate& w) {
         ran = true;
-        EXPECT_EQ(qlx->AutoCalibrate, &w);
+        EXPECT_EQ(qlx->Wizards.AutoCalibrate, &w);
         EXPECT_EQ(w.SpinEdit1.value, 1000);
         w.FormShow();
         w.FormActivate();
@@ -22,7 +22,7 @@ TEST_F(WizardFlowTest, ProbeCalibrationRunsFromTheMassToTheSave)
 
         w.ContinueClick();
         EXPECT_EQ(takeCommands(), (QByteArrayList{"o", "1000E"}));
-        EXPECT_EQ(qlx->TestMass.text, "1000");
+        EXPECT_EQ(qlx->Controls.TestMass.text, "1000");
         EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet1);
 
         w.Step1NextClick(); // generation 7 retracts with "Y"
@@ -53,8 +53,8 @@ TEST_F(WizardFlowTest, ProbeCalibrationRunsFromTheMassToTheSave)
     };
     qlx->Loadcell1Click();
     EXPECT_TRUE(ran);
-    EXPECT_TRUE(qlx->FSavingSettings);
-    EXPECT_EQ(qlx->AutoCalibrate, nullptr);
+    EXPECT_TRUE(qlx->Edits.FSavingSettings);
+    EXPECT_EQ(qlx->Wizards.AutoCalibrate, nullptr);
 
     serial->deliver("500G#"); // the wizard has gone: nothing happens
     qlx->Timer1Timer();
@@ -70,7 +70,7 @@ TEST_F(WizardFlowTest, TheProbeRetractsOnlyWhenNotAtTheTop)
     };
     for (const Case& c : {Case{"\x10@#", true, {}}, Case{"\x40@#", true, {"Y"}}, Case{"\x40@#", false, {"B"}}}) {
         serial->deliver(c.status);
-        qlx->NewGeneration = c.newGeneration;
+        qlx->ReadBack.NewGeneration = c.newGeneration;
         for (const bool check : {false, true}) {
             SCOPED_TRACE(check ? "check" : "calibration");
             takeCommands();
@@ -121,7 +121,7 @@ TEST_F(WizardFlowTest, CancelStopsTheInstrumentOnEveryWizard)
     EXPECT_EQ(takeCommands(), QByteArrayList{"o"});
     qlx->TransparentButton6Click();
     EXPECT_EQ(takeCommands(), (QByteArrayList{"w", "o"}));
-    EXPECT_FALSE(qlx->FSavingSettings);
+    EXPECT_FALSE(qlx->Edits.FSavingSettings);
 }
 
 TEST_F(WizardFlowTest, CalibrationCheckShowsTheLiveReading)
@@ -155,7 +155,7 @@ TEST_F(WizardFlowTest, CalibrationCheckShowsTheLiveReading)
     };
     qlx->CheckLoadcellClick();
     EXPECT_EQ(takeCommands(), (QByteArrayList{"o", "o"}));
-    EXPECT_EQ(qlx->CheckCalibrate, nullptr);
+    EXPECT_EQ(qlx->Wizards.CheckCalibrate, nullptr);
     serial->deliver("12H#");
     EXPECT_TRUE(takeCommands().isEmpty());
 }
@@ -171,7 +171,7 @@ TEST_F(WizardFlowTest, ScaleCalibrationFollowsTheGauges)
         w.UpDown1Click(true);
         w.ContinueClick();
         EXPECT_EQ(takeCommands(), (QByteArrayList{"o", "2050E"}));
-        EXPECT_EQ(qlx->TestMass.text, "2050");
+        EXPECT_EQ(qlx->Controls.TestMass.text, "2050");
         EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet1);
         EXPECT_EQ(w.CGauge1.maxValue, 100);
 
@@ -205,14 +205,14 @@ TEST_F(WizardFlowTest, ScaleCalibrationFollowsTheGauges)
         EXPECT_EQ(takeCommands(), QByteArrayList{"oQ"});
     };
     qlx->CalibrateSCALE1Click();
-    EXPECT_TRUE(qlx->FSavingSettings);
-    EXPECT_EQ(qlx->ScaleCalibrate, nullptr);
+    EXPECT_TRUE(qlx->Edits.FSavingSettings);
+    EXPECT_EQ(qlx->Wizards.ScaleCalibrate, nullptr);
 }
 
 TEST_F(WizardFlowTest, EfmCalibrationIsLedByTheStrapSwitch)
 {
     windows.efmUser = [&](driver::TForm13& w) {
-        EXPECT_TRUE(qlx->EfmCalibrationOpened);
+        EXPECT_TRUE(qlx->Wizards.EfmCalibrationOpened);
         EXPECT_EQ(w.activePage, driver::WizardPage::TabSheet1);
         EXPECT_EQ(takeCommands(), QByteArrayList{"w"});
         serial->deliver("W#");
@@ -234,8 +234,8 @@ TEST_F(WizardFlowTest, EfmCalibrationIsLedByTheStrapSwitch)
         EXPECT_EQ(w.modalResult, driver::ModalResult::OK);
     };
     qlx->EFM1Click();
-    EXPECT_FALSE(qlx->EfmCalibrationOpened);
-    EXPECT_EQ(qlx->EfmCalibrate, nullptr);
+    EXPECT_FALSE(qlx->Wizards.EfmCalibrationOpened);
+    EXPECT_EQ(qlx->Wizards.EfmCalibrate, nullptr);
 
     serial->deliver("W#K#"); // after closing the EFM replies change nothing
     qlx->Timer1Timer();
@@ -255,5 +255,5 @@ TEST_F(WizardFlowTest, AWizardOpensOnlyOnceAndNeedsWindows)
     qlx->SetWindows(nullptr);
     qlx->EFM1Click();
     EXPECT_TRUE(takeCommands().isEmpty());
-    EXPECT_FALSE(qlx->EfmCalibrationOpened);
+    EXPECT_FALSE(qlx->Wizards.EfmCalibrationOpened);
 }

@@ -217,6 +217,29 @@ TEST_F(ExperimentLogReaderTest, ABrokenLogAmongGoodOnesIsNamedAndTheOthersAreRea
     EXPECT_FALSE(ReadExperimentLogs(logs, [](int done, int) { return done < 2; })) << "stopped after the second";
 }
 
+TEST(ParseLogValue, ResultTextsOfALogAndWhatIsNoNumber)
+{
+    const struct {
+        const char* text;
+        std::optional<double> value;
+        int decimals;
+    } cases[] = {
+        {"2.47", 2.47, 2}, {"2,47", 2.47, 2}, {"-0.50", -0.5, 2}, {"12", 12.0, 0}, {" 3.125 ", 3.125, 3},
+        {"-0.00", 0.0, 2}, {"-", {}, 0},     {"", {}, 0},          {"1.2.3", {}, 0}, {"1e5", {}, 0},
+        {"inf", {}, 0},    {"nan", {}, 0},   {"+1", {}, 0},        {".5", {}, 0},    {"5.", {}, 0},
+        {"1 000", {}, 0},  {"2.5kg", {}, 0}, {"--1", {}, 0},       {"1-", {}, 0},    {"2·5", {}, 0},
+        {"12345678901234567890123456789012345678901234567890.5", {}, 0},
+    };
+    for (const auto& c : cases) {
+        const std::optional<TLogValue> number = ParseLogValue(QString::fromUtf8(c.text));
+        ASSERT_EQ(number.has_value(), c.value.has_value()) << c.text;
+        if (number) {
+            EXPECT_DOUBLE_EQ(number->Number, *c.value) << c.text;
+            EXPECT_EQ(number->Decimals, c.decimals) << c.text;
+        }
+    }
+}
+
 TEST(SortByLogFileName, OrderOfWriting)
 {
     QStringList names{"/a/20240131-142305-Apple-10.log", "/a/20240131-142305-Apple-2.log",

@@ -58,7 +58,7 @@ protected:
     TQLXStudioSettings settings;
     TQLXMeasurementConfiguration configuration;
     TQLXMeasurementSeries series;
-    std::optional<QStringList> parameters;
+    std::optional<TLumoraParameters> parameters;
     QString currentLoggingDirectory;
 };
 
@@ -66,14 +66,14 @@ TEST_F(ExperimentLoggingTest, SeriesLogsLandInTheFolderOfTheSplitOption)
 {
     const struct {
         int option;
-        std::optional<QStringList> parameters;
+        std::optional<TLumoraParameters> parameters;
         const char* folder; // below the logging folder
     } cases[] = {
         {0, std::nullopt, ""},
         {1, std::nullopt, "20240131-142305/"},
-        {2, QStringList{"OBJDET_O_CODE=D17", "OBJTIMDET_T_CODE=08:15"}, "D17/0815/"},
-        {2, QStringList{"objdet_o_code=D|17", "OBJTIMDET_T_CODE=08:15"}, "D_17/0815/"},
-        {2, QStringList{"OBJDET_O_CODE=..", "OBJTIMDET_T_CODE=.."}, "_/_/"},
+        {2, TLumoraParameters{.DeliveryCode = "D17", .TimeCode = "08:15"}, "D17/0815/"},
+        {2, TLumoraParameters{.DeliveryCode = "D|17", .TimeCode = "08:15"}, "D_17/0815/"},
+        {2, TLumoraParameters{.DeliveryCode = "..", .TimeCode = ".."}, "_/_/"},
     };
     for (const auto& c : cases) {
         series.clear();

@@ -1,6 +1,6 @@
 #pragma once
 // Fakes for the logging and exchange steps: a Lumora peer that answers from
-// fields and a clock set by hand (the file dialogs are the shared ones of
+// fields (its parameters as the lines of its answer) and a clock set by hand (the file dialogs are the shared ones of
 // FakeDesktop.h).
 
 #include "common/Clock.h"
@@ -13,15 +13,17 @@ namespace qlx::studio::test {
 
 class FakeLumoraExchange final : public ILumoraExchange {
 public:
-    std::optional<QStringList> GetLumoraParameters(const QString& ALumoraEndpoint) override
+    std::optional<TLumoraParameters> GetLumoraParameters(const QString& ALumoraMessagingWindowHandle) override
     {
-        requestsTo.push_back(ALumoraEndpoint);
-        return parameters;
+        requestsTo.push_back(ALumoraMessagingWindowHandle);
+        if (!parameters)
+            return std::nullopt;
+        return ParseLumoraParameters(*parameters);
     }
-    bool SendMeasurementResult(const QString& ALumoraEndpoint, const TQLXMeasurement& AMeasurement,
+    bool SendMeasurementResult(const QString& ALumoraMessagingWindowHandle, const TQLXMeasurement& AMeasurement,
                                const TQLXMeasurementConfiguration&) override
     {
-        requestsTo.push_back(ALumoraEndpoint);
+        requestsTo.push_back(ALumoraMessagingWindowHandle);
         sent.push_back(&AMeasurement);
         return takes;
     }

@@ -79,12 +79,14 @@ TEST(LumoraSeriesExchange, CheckSeriesStartAsksAndExplainsBeforeASeries)
         settings.SetSplitBatchesOption(c.option);
         TQLXMeasurementConfiguration active;
         active.MeasurementEvaluation().SetName(QString::fromUtf8(c.active));
-        std::optional<QStringList> parameters = QStringList{"left over from an earlier series"};
+        std::optional<TLumoraParameters> parameters = TLumoraParameters{.DeliveryCode = "left over from an earlier series"};
 
         EXPECT_EQ(exchange.CheckSeriesStart(QStringLiteral("/x/lumora"), c.alive, active, settings, parameters), c.starts)
             << c.name;
         EXPECT_EQ(peer.requestsTo, c.alive ? QStringList{"/x/lumora"} : QStringList()) << c.name;
-        EXPECT_EQ(parameters, c.alive ? c.answer : std::nullopt) << c.name;
+        const std::optional<TLumoraParameters> answered =
+            c.answer ? std::optional(ParseLumoraParameters(*c.answer)) : std::nullopt;
+        EXPECT_EQ(parameters, c.alive ? answered : std::nullopt) << c.name;
         QStringList texts;
         for (const UserMessage& message : messages.shown()) {
             texts += message.text;

@@ -10,6 +10,7 @@
 #include "studio/app/MainFormSeriesFiles.h"
 #include "studio/app/MainFormThreads.h"
 #include "studio/app/IConfigurationEditor.h"
+#include "studio/app/UMeasurementExecutionForm.h"
 #include "tests/studio/model/ModelTestSupport.h"
 #include "tests/studio/support/FakeQLX.h"
 #include "studio/model/UQLXMeasurementEvaluationConfiguration.h"
@@ -160,6 +161,9 @@ public:
     // The next measurements: a curve (OK) or none (aborted). An empty script
     // aborts.
     std::deque<std::optional<TDataPoints>> measurements;
+    // The binding the form measures with: it holds the curve when the
+    // execution dialog's timer ticks.
+    FakeQLX* instrument = nullptr;
     // Runs while the execution dialog is open (e.g. the user presses "Pause").
     std::function<void()> duringMeasurement;
     int measurementsRun = 0;
@@ -179,20 +183,26 @@ public:
     std::function<void(TQLXStudioSettings&)> appSettings;
     QString appSettingsFolder;
 
-    bool ExecuteMeasurement(TDataPoints& points, TDisplacementResolution resolution) override
+    // The execution dialog with the instrument and the user: the next curve
+    // is read at the first tick, or "Abort" is pressed.
+    void ShowMeasurementExecution(TMeasurementExecutionForm& execution) override
     {
         ++measurementsRun;
-        resolutions.push_back(resolution);
+        resolutions.push_back(execution.DisplacementResolution());
         if (duringMeasurement)
             duringMeasurement();
-        if (measurements.empty())
-            return false;
-        std::optional<TDataPoints> next = std::move(measurements.front());
-        measurements.pop_front();
-        if (!next)
-            return false;
-        points = std::move(*next);
-        return true;
+        std::optional<TDataPoints> next;
+        if (!measurements.empty()) {
+            next = std::move(measurements.front());
+            measurements.pop_front();
+        }
+        if (!next || !instrument) {
+            execution.BitBtnAbortClick();
+            return;
+        }
+        instrument->curve = std::move(*next);
+        instrument->setBit(FakeQLX::FirmnessReady, true);
+        execution.QLXQueryTimerTimer();
     }
     void ShowProtocol(const QStringList& protocol) override { protocols.push_back(protocol); }
     std::unique_ptr<IConfigurationEditor> CreateConfigurationEditor(const TClassRegister&) override
@@ -210,7 +220,7 @@ public:
 class FakeExchange final : public IMainFormExchange {
 public:
     bool CheckSeriesStart(const QString& peer, bool alive, const TQLXMeasurementConfiguration&,
-                          const TQLXStudioSettings&, std::optional<QStringList>& parameters) override
+                          const TQLXStudioSettings&, std::optional<TLumoraParameters>& parameters) override
     {
         ++seriesStartChecks;
         lastPeer = peer;
@@ -227,7 +237,7 @@ public:
     }
     bool allowSeriesStart = true;
     bool transmitSucceeds = true;
-    std::optional<QStringList> lumoraParameters;
+    std::optional<TLumoraParameters> lumoraParameters;
     int seriesStartChecks = 0;
     QString lastPeer;
     bool lastAlive = false;
@@ -237,7 +247,7 @@ public:
 class FakeLogging final : public IMainFormLogging {
 public:
     void LogExperiment(const TQLXMeasurementSeries& series, const TQLXMeasurementConfiguration&,
-                       const TQLXStudioSettings&, const std::optional<QStringList>&,
+                       const TQLXStudioSettings&, const std::optional<TLumoraParameters>&,
                        QString& currentLoggingDirectory) override
     {
         loggedSeriesSizes.push_back(int(series.size()));

@@ -64,6 +64,7 @@ protected:
         auto qlxObject = std::make_unique<LoggedFakeQLX>(log);
         auto watcherObject = std::make_unique<FakeWatcher>(log);
         qlx = qlxObject.get();
+        dialogs.instrument = qlx;
         watcher = watcherObject.get();
         qlx->setBit(FakeQLX::LinkOpen, true);
         qlx->beforeCall = [this](const std::string& operation) {

@@ -63,7 +63,7 @@ TEST_F(SeriesTest, StatisticsFollowEachMeasurementAndClearEmptiesThem)
 
 TEST_F(SeriesTest, TheReportHoldsTheSeriesItsConfigurationAndLumorasCodes)
 {
-    exchange.lumoraParameters = QStringList{"OBJDET_O_CODE=D17", "OBJTIMDET_T_CODE=08:15"};
+    exchange.lumoraParameters = TLumoraParameters{.DeliveryCode = "D17", .TimeCode = "08:15"};
     form->Settings().SetLogExperiments(true);
     measureOne(RisingCurve(30));
     measureOne(RisingCurve(33));

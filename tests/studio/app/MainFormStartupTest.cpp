@@ -242,8 +242,7 @@ TEST_F(MainFormTest, LumoraCountsAsAliveForOneSecondAfterEachAnnouncement)
     writeConfiguration(EvaluationConfiguration("Apple", "M"));
     start();
     EXPECT_FALSE(form->BitBtnTransmitToLumora.Visible);
-    EXPECT_FALSE(form->DefaultHandler("CM_SomethingElse", "/run/peer"));
-    EXPECT_TRUE(form->DefaultHandler("CM_LMimHere2", "/run/lumora"));
+    form->StudioEndpointLumoraIsAlive("/run/lumora");
     EXPECT_TRUE(form->BitBtnTransmitToLumora.Visible) << "at once";
     now = now.addMSecs(999);
     form->TimerLumoraCheckTimer();

@@ -38,11 +38,11 @@ TEST_F(WorkflowTest, OneFruitIsMeasuredWithThePanelsLockedAndShownAfterwards)
         EXPECT_FALSE(form->BitBtnClearMeasurements.Enabled || form->UpDownMeasurementSelection.Enabled);
         EXPECT_EQ(form->Cursor, TCursor::HourGlass);
     };
-    exchange.lumoraParameters = QStringList{"OBJDET_O_CODE=D17"};
+    exchange.lumoraParameters = TLumoraParameters{.DeliveryCode = "D17"};
     measureOne(RisingCurve(30));
 
     EXPECT_EQ(exchange.seriesStartChecks, 1);
-    EXPECT_EQ(form->CurrentLumoraParameters(), QStringList{"OBJDET_O_CODE=D17"});
+    EXPECT_EQ(form->CurrentLumoraParameters(), TLumoraParameters{.DeliveryCode = "D17"});
     EXPECT_EQ(dialogs.resolutions, std::vector<TDisplacementResolution>{dr01});
     ASSERT_EQ(seriesSize(), 1);
     EXPECT_EQ(form->MeasurementSeries()[0]->Evaluations().size(), 3u);
@@ -202,10 +202,10 @@ TEST_F(WorkflowTest, AnUnexpectedFailureInTheSeriesPausesItAndKeepsWhatWasMeasur
 
 TEST_F(WorkflowTest, WithLumoraAliveEachFruitIsSentAndAFailedTransferPauses)
 {
-    form->DefaultHandler("CM_LMimHere2", "/run/lumora");
+    form->StudioEndpointLumoraIsAlive("/run/lumora");
     scriptFruits(5);
     dialogs.duringMeasurement = [&] {
-        form->DefaultHandler("CM_LMimHere2", "/run/lumora"); // still announcing
+        form->StudioEndpointLumoraIsAlive("/run/lumora"); // still announcing
         exchange.transmitSucceeds = dialogs.measurementsRun < 3;
     };
     form->BitBtnAllMeasurementsClick();
@@ -220,7 +220,7 @@ TEST_F(WorkflowTest, WithLumoraAliveEachFruitIsSentAndAFailedTransferPauses)
 
 TEST_F(WorkflowTest, APeerFallingSilentDuringTheSeriesIsAskedAboutBeforeEachFruit)
 {
-    form->DefaultHandler("CM_LMimHere2", "/run/lumora");
+    form->StudioEndpointLumoraIsAlive("/run/lumora");
     scriptFruits(5);
     messages.scriptAnswer(MessageAnswer::Yes);
     messages.scriptAnswer(MessageAnswer::Yes);

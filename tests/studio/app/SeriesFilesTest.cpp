@@ -17,18 +17,6 @@
 namespace qlx::studio::test {
 namespace {
 
-class FakeProgress final : public IProgressDisplay {
-public:
-    bool ShowProgress(const QString& ATitle, int ADone, int ATotal) override
-    {
-        steps += QStringLiteral("%1 %2/%3").arg(ATitle).arg(ADone).arg(ATotal);
-        return ADone < stopAfter;
-    }
-    void HideProgress() override { steps += QStringLiteral("hidden"); }
-    int stopAfter = 1 << 30;
-    QStringList steps;
-};
-
 class FakeReportWriter final : public ISeriesReportWriter {
 public:
     void WriteSeriesReport(const QString& AFileName, const TSeriesReportContent& AContent) override

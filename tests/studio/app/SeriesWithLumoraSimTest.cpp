@@ -68,7 +68,7 @@ TEST(SeriesWithLumoraSim, SeriesSplitByDeliveryCodeLogsTransfersAndExports)
     TQLXMeasurementConfiguration configuration;
     configuration.MeasurementEvaluation().SetName(QStringLiteral("Apple"));
 
-    std::optional<QStringList> parameters;
+    std::optional<TLumoraParameters> parameters;
     QString currentLoggingDirectory;
     ASSERT_TRUE(exchange.CheckSeriesStart(lumoraEndpoint, true, configuration, settings, parameters));
     TQLXMeasurementSeries series;

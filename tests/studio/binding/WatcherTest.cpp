@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -141,16 +142,25 @@ TEST_F(WatcherTest, StateTable)
 
 TEST_F(WatcherTest, PausedUntilResumedThenTheFirstStepRunsAtOnce)
 {
-    ScriptLink([](std::uint64_t) { return true; });
+    std::atomic<TQLXWatcherThread*> paused = nullptr;
+    std::atomic<bool> stepWhilePaused = false;
+    ScriptLink([](std::uint64_t) { return true; },
+               [&](std::size_t) {
+                   const TQLXWatcherThread* watcher = paused;
+                   if (!watcher || watcher->IsSuspended())
+                       stepWhilePaused = true;
+               });
     TQLXWatcherThread watcher(1000, qlx, clock);
+    paused = &watcher;
     EXPECT_TRUE(watcher.IsSuspended());
-    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // room for a wrong start
-    EXPECT_EQ(qlx.calls("Connected"), 0);
-    EXPECT_EQ(clock.now, 0u) << "a paused loop does not wake up";
+    // Ten periods pass in virtual time: a loop awake during the pause would
+    // have stepped, or slept and so moved the time on.
+    clock.Advance(10000);
 
     watcher.ResumeWork();
     ASSERT_TRUE(WaitUntil([&] { return journal.StepCount() >= 1; }));
-    EXPECT_EQ(journal.Steps().front(), 0u);
+    EXPECT_EQ(journal.Steps().front(), 10000u) << "the first step at once after the resume, and none before";
+    EXPECT_FALSE(stepWhilePaused);
     EXPECT_FALSE(watcher.IsSuspended());
 }
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -108,18 +109,31 @@ protected:
         return "{\"result\":" + QByteArray::number(message.value(QStringLiteral("n")).toInt()) + "}\n";
     }
 
-    // Writes the pieces one after another and waits until the endpoint has
-    // either closed the connection or answered the last message.
-    bool writeAndSettle(QLocalSocket& client, const QList<QByteArray>& pieces, qsizetype expectedMessages)
+    // Writes the pieces one after another, each read by the endpoint on its
+    // own, and waits until the endpoint has handled all of them: it has
+    // closed the connection (nothing after that is handled), or it has
+    // answered a last message written after them (each connection is handled
+    // in order). That last message is not kept in received.
+    bool writeAndSettle(QLocalSocket& client, const QList<QByteArray>& pieces)
     {
         for (const QByteArray& piece : pieces) {
             client.write(piece);
             client.flush();
-            QTest::qWait(1);
+            QCoreApplication::processEvents();
         }
-        return QTest::qWaitFor(
-            [&] { return client.state() != QLocalSocket::ConnectedState || received.size() >= expectedMessages; },
+        client.write("{\"n\":-1}\n"); // every case that stays open has ended its last line
+        client.flush();
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                while (client.canReadLine())
+                    if (client.readLine() == "{\"result\":-1}\n")
+                        return true;
+                return client.state() != QLocalSocket::ConnectedState;
+            },
             5000);
+        if (!received.isEmpty() && received.last().value(QStringLiteral("n")).toInt() == -1)
+            received.removeLast();
+        return settled;
     }
 
     PrivateExchangeFolder folder;
@@ -166,9 +180,7 @@ TEST_F(FramingTest, LinesAreObjectsUpToOneMebibyte)
         QLocalSocket client;
         client.connectToServer(path);
         ASSERT_TRUE(client.waitForConnected(2000)) << c.name;
-        ASSERT_TRUE(writeAndSettle(client, c.pieces, c.messages)) << c.name;
-        // Whatever else was coming has had its chance too.
-        QTest::qWait(20);
+        ASSERT_TRUE(writeAndSettle(client, c.pieces)) << c.name;
         EXPECT_EQ(received.size(), c.messages) << c.name;
         EXPECT_EQ(client.state() == QLocalSocket::ConnectedState, c.stillOpen) << c.name;
     }
@@ -228,22 +240,41 @@ TEST(ExchangeEndpoint, AConnectionThatCompletesNoMessageWithinTheIdleLimitIsClos
         {"a message now and then", "{\"a\":1}\n", true},
     };
     std::vector<std::unique_ptr<QLocalSocket>> clients;
+    std::vector<int> answers(std::size(cases), 0);
     for (const auto& c : cases) {
         clients.push_back(std::make_unique<QLocalSocket>());
         clients.back()->connectToServer(path);
         ASSERT_TRUE(clients.back()->waitForConnected(2000)) << c.name;
     }
-    for (int tick = 0; tick < 12; ++tick) { // three times the limit
+    const auto open = [&](std::size_t i) { return clients[i]->state() == QLocalSocket::ConnectedState; };
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
         for (std::size_t i = 0; i < clients.size(); ++i) {
-            if (clients[i]->state() == QLocalSocket::ConnectedState && !cases[i].everyTick.isEmpty()) {
+            while (clients[i]->canReadLine()) {
+                clients[i]->readLine();
+                ++answers[i];
+            }
+            if (open(i) && !cases[i].everyTick.isEmpty()) {
                 clients[i]->write(cases[i].everyTick);
                 clients[i]->flush();
             }
         }
-        QTest::qWait(100);
-    }
+    });
+    ticks.start(100);
+    // The connections without a whole message are closed at the limit; the
+    // one with messages is still answered at three times the limit.
+    const auto all = [&](auto AHolds) {
+        for (std::size_t i = 0; i < clients.size(); ++i)
+            if (!AHolds(i))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return all([&](std::size_t i) { return cases[i].stillOpen || !open(i); }); },
+                                5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return all([&](std::size_t i) { return !cases[i].stillOpen || answers[i] >= 12 || !open(i); }); }, 5000));
     for (std::size_t i = 0; i < clients.size(); ++i)
-        EXPECT_EQ(clients[i]->state() == QLocalSocket::ConnectedState, cases[i].stillOpen) << cases[i].name;
+        EXPECT_EQ(open(i), cases[i].stillOpen) << cases[i].name;
 }
 
 TEST(ExchangeEndpoint, OnlyTheUserMayConnectAndTheSocketGoesWithTheEndpoint)

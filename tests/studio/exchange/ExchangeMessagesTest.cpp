@@ -30,7 +30,7 @@ TEST(ExchangeMessages, IsAliveNeedsTheNameAndAPeerPath)
         const std::optional<TLumoraIsAliveMessage> message = ParseLumoraIsAlive(object(c.json));
         ASSERT_EQ(bool(message), c.peer != nullptr) << c.json;
         if (message) {
-            EXPECT_EQ(message->PeerPath, QString::fromLatin1(c.peer)) << c.json;
+            EXPECT_EQ(message->LumoraMessagingWindowHandle, QString::fromLatin1(c.peer)) << c.json;
         }
     }
 }

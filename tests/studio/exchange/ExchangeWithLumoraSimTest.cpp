@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -163,8 +164,12 @@ TEST_F(ExchangeWithLumoraSim, StuckWorkbenchEndpointStallsNothing)
     ASSERT_TRUE(startSim(Parameters + QStringList{QStringLiteral("--interval"), QStringLiteral("10"),
                                                    QStringLiteral("--fault"), QStringLiteral("garbage"),
                                                    QStringLiteral("--reconnect")}));
-    QTest::qWait(200); // twenty announcements into a backlog of one
-    EXPECT_EQ(transfer(5s).GetLumoraParameters(), Parameters);
+    // The first announcement waits in the backlog; every one after it (one
+    // each 10 ms) meets a full one while the peer answers request after request.
+    pollfd pending{stuck, POLLIN, 0};
+    ASSERT_EQ(::poll(&pending, 1, 5000), 1) << "no announcement came";
+    for (int request = 0; request < 5; ++request)
+        EXPECT_EQ(transfer(5s).GetLumoraParameters(), Parameters) << "request " << request;
     ::close(stuck);
 }
 

@@ -117,5 +117,20 @@ TEST(LumoraParameters, ValueOfTheFirstLineWithTheKeyWithoutRegardToCase)
         EXPECT_EQ(LumoraParameterValue(parameters, QString::fromLatin1(c.key)), QString::fromLatin1(c.value)) << c.key;
 }
 
+TEST(LumoraParameters, TheValuesTheWorkbenchUsesAreReadFromTheAnswer)
+{
+    const struct {
+        QStringList answer;
+        TLumoraParameters parameters;
+    } cases[] = {
+        {{"objtimdevdet_d__w_config_name=Apple", "OBJDET_O_CODE=D17", "OBJTIMDET_T_CODE=08:15", "OTHER=x"},
+         {"Apple", "D17", "08:15"}},
+        {{"OBJDET_O_CODE=D17", "OBJDET_O_CODE=D18"}, {.DeliveryCode = "D17"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseLumoraParameters(c.answer), c.parameters) << c.answer.join(u',').toStdString();
+}
+
 } // namespace
 } // namespace qlx::studio::test

@@ -190,6 +190,8 @@ TEST_F(ConfigurationTest, ANameTooLongForAFileNameIsShortenedAndLoadsWhole)
         const QString fileName = QFileInfo(configuration.Filename()).fileName();
         EXPECT_LE(fileName.toUtf8().size() + 7, 255) << c.name << ": room for the temporary name";
         EXPECT_EQ(fileName, ConfigurationFileName(c.configuration)) << c.name;
+        EXPECT_EQ(configuration.Filename(), configuration.FileNameIn(dir.path() + u'/'))
+            << c.name << ": the file the form checks is the file written, with one \"/\"";
         EXPECT_EQ(TQLXMeasurementConfiguration::LoadFromFile(configuration.Filename(), classRegister)
                       ->MeasurementEvaluation()
                       .Name(),

@@ -1,10 +1,12 @@
 #pragma once
-// The file dialogs and the file manager for logic tests: the folder picker
-// answers from a script, the save and open dialogs from a field, and all
-// remember what they were asked; the file manager records the folders it was to show.
+// The file dialogs, the progress display and the file manager for logic
+// tests: the folder picker answers from a script, the save and open dialogs
+// from a field, and all remember what they were asked; the progress records
+// its steps; the file manager records the folders it was to show.
 
 #include "studio/app/IFileDialogs.h"
 #include "studio/app/IFileManager.h"
+#include "studio/app/IProgressDisplay.h"
 
 #include <QStringList>
 #include <deque>
@@ -63,6 +65,19 @@ public:
     }
     std::optional<QStringList> answer;
     QStringList asked;
+};
+
+// Records each step of a long operation; stops it after stopAfter steps.
+class FakeProgress final : public IProgressDisplay {
+public:
+    bool ShowProgress(const QString& ATitle, int ADone, int ATotal) override
+    {
+        steps += QStringLiteral("%1 %2/%3").arg(ATitle).arg(ADone).arg(ATotal);
+        return ADone < stopAfter;
+    }
+    void HideProgress() override { steps += QStringLiteral("hidden"); }
+    int stopAfter = 1 << 30;
+    QStringList steps;
 };
 
 class FakeFileManager final : public IFileManager {

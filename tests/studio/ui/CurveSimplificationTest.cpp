@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
-namespace qlx::studio::ui {
+namespace qlx::studio {
 namespace {
 
 TEST(CurveSimplificationTest, KeepsWhatAChartCanShow)
@@ -49,4 +49,4 @@ TEST(CurveSimplificationTest, NoKeptPointStraysFromTheCurveByMoreThanTheToleranc
 }
 
 } // namespace
-} // namespace qlx::studio::ui
+} // namespace qlx::studio

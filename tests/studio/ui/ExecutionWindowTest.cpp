@@ -1,6 +1,6 @@
 // The execution dialog's window renders its logic and forwards to it.
-#include "studio/ui/MeasurementExecution.h"
 #include "studio/ui/MeasurementExecutionWindow.h"
+#include "studio/ui/QtMainFormDialogs.h"
 #include "tests/studio/support/FakeQLX.h"
 
 #include <QApplication>
@@ -29,8 +29,16 @@ protected:
         });
     }
 
+    // One measurement as the main window runs it: the form's logic, shown
+    // modally by the window's dialogs.
+    bool execute(TDisplacementResolution resolution, TDataPoints& points)
+    {
+        TMeasurementExecutionForm form(qlx);
+        return form.ExecuteMeasurement(points, resolution, [&] { dialogs.ShowMeasurementExecution(form); });
+    }
+
     FakeQLX qlx;
-    TMeasurementExecution execution{nullptr};
+    QtMainFormDialogs dialogs;
 };
 
 TEST_F(ExecutionWindowTest, LooksAsTheWorkbenchShowsIt)
@@ -119,7 +127,9 @@ TEST_F(ExecutionWindowTest, AbortAndEscEndTheModalDialog)
                 window->BitBtnAbort()->click();
         });
         failSafe.start(3000);
-        EXPECT_FALSE(execution.ExecuteMeasurement(100, 500, instrument, dr01, points)) << c.name;
+        TMeasurementExecutionForm form(instrument);
+        EXPECT_FALSE(form.ExecuteMeasurement(points, dr01, [&] { dialogs.ShowMeasurementExecution(form); }))
+            << c.name;
         EXPECT_TRUE(failSafe.isActive()) << c.name << ": ended by the case, not by the fail-safe";
         EXPECT_TRUE(stillOpenAfterCloseRequest) << c.name;
         EXPECT_TRUE(points.empty()) << c.name;
@@ -133,7 +143,7 @@ TEST_F(ExecutionWindowTest, AReadingEndsTheModalDialogAtTheNextTick)
     qlx.curve = {{0.0f, 0.1f}, {0.5f, 1.2f}};
     WhileShown([this](MeasurementExecutionWindow&) { qlx.setBit(FakeQLX::FirmnessReady, true); });
     TDataPoints points;
-    EXPECT_TRUE(execution.ExecuteMeasurement(100, 500, qlx, dr05, points));
+    EXPECT_TRUE(execute(dr05, points));
     EXPECT_EQ(points.size(), 2u);
     EXPECT_EQ(qlx.lastResolution, dr05);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -21,9 +21,10 @@ protected:
         auto qlxObject = std::make_unique<LoggedFakeQLX>(log);
         windowQlx = qlxObject.get();
         windowQlx->setBit(FakeQLX::LinkOpen, true);
+        dialogs.instrument = windowQlx;
         auto watcherObject = std::make_unique<FakeWatcher>(log);
         const TKnownFolders folders{folder.path() + "/appdata", folder.path() + "/shared", folder.path() + "/user"};
-        window = std::make_unique<ui::QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
+        window = std::make_unique<QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
             return std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
                 std::move(qlxObject), std::move(watcherObject), dispatcher, messages, dialogs, chart, summary,
                 exchange, logging, seriesFiles, QStringLiteral("11.8.18.0"), {QStringLiteral("QLXStudio")}, folders});
@@ -64,7 +65,7 @@ protected:
     }
 
     LoggedFakeQLX* windowQlx = nullptr;
-    std::unique_ptr<ui::QLXStudioMainWindow> window;
+    std::unique_ptr<QLXStudioMainWindow> window;
 };
 
 // The window as the screen shows it, with a pop-up menu over it.

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QTest>
 #include <QMenu>
@@ -21,7 +22,6 @@
 namespace qlx::studio::test {
 namespace {
 
-using ui::CategoryPanel;
 
 TEST_F(MainWindowTest, RendersCaptionsHintsAndSizes)
 {
@@ -111,12 +111,12 @@ TEST_F(MainWindowTest, CaptionBarsCollapseAndExpandPanels)
 // of entries with every drawing.
 TEST_F(MainWindowTest, TheSummaryLegendShowsWhileItIsReadable)
 {
-    ui::SummaryChartView& summary = window->summaryChart();
+    SummaryChartView& summary = window->summaryChart();
     const struct {
         int lines;
         bool legend;
-    } cases[] = {{1, true}, {ui::SummaryChartView::MaxLegendLines, true}, {ui::SummaryChartView::MaxLegendLines + 1, false},
-                 {ui::SummaryChartView::MaxLegendLines, true}};
+    } cases[] = {{1, true}, {SummaryChartView::MaxLegendLines, true}, {SummaryChartView::MaxLegendLines + 1, false},
+                 {SummaryChartView::MaxLegendLines, true}};
     for (const auto& c : cases) {
         while (summary.LineCount() < c.lines)
             summary.AddLine(summary.LineCount() + 1, QStringLiteral("#%1").arg(summary.LineCount() + 1));
@@ -170,10 +170,17 @@ TEST_F(MainWindowTest, ChartAndLegendClicksSelectAMeasurement)
 TEST_F(MainWindowTest, AFailureInAHandlerIsShownAndTheWindowGoesOn)
 {
     dialogs.duringMeasurement = [] { throw std::runtime_error("The probe is stuck."); };
+    bool drawnUnderTheBox = false;
+    messages.onPresent([&](const UserMessage&) {
+        drawnUnderTheBox = child<QPushButton>("BitBtnOneMeasurement")->isEnabled()
+            && QGuiApplication::overrideCursor() == nullptr;
+    });
     QTest::mouseClick(child<QPushButton>("BitBtnOneMeasurement"), Qt::LeftButton);
+    messages.onPresent({}); // the hook's flag ends with this test; closing the window asks again
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.shown()[0].text, "The probe is stuck.");
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(drawnUnderTheBox) << "no lock and no wait cursor stay on screen under the error box";
     EXPECT_TRUE(child<QPushButton>("BitBtnOneMeasurement")->isEnabled());
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-using qlx::studio::ui::QtProgressDisplay;
+using qlx::studio::QtProgressDisplay;
 
 TEST(ProgressDisplayTest, FollowsTheStepsStopsOnCancelAndGoesAtTheEnd)
 {

@@ -21,8 +21,6 @@
 namespace qlx::studio::test {
 namespace {
 
-using ui::WriteSeriesReportPdf;
-
 // The output of one of poppler's tools (poppler-utils, installed by
 // scripts/deps.sh); the test fails when the tool is missing.
 QString Poppler(const QString& AProgram, const QStringList& AArguments)
@@ -70,7 +68,7 @@ protected:
         }
         return SeriesReportContent(series, configuration,
                                    {QDateTime(QDate(2024, 1, 31), QTime(14, 23, 5)),
-                                    QStringList{"OBJDET_O_CODE=D17", "OBJTIMDET_T_CODE=08:15"}, QString()});
+                                    TLumoraParameters{.DeliveryCode = "D17", .TimeCode = "08:15"}, QString()});
     }
     QString write(const TSeriesReportContent& content, const QString& name = "report.pdf")
     {

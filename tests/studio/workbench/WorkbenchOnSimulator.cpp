@@ -37,8 +37,8 @@ void WorkbenchOnSimulator::startWorkbench(const QStringList& simulatorOptions, i
     qlx = binding.get();
     auto connectionWatcher = std::make_unique<TQLXConnectionWatcher>(*binding);
     watcher = connectionWatcher.get();
-    dialogs = std::make_unique<QtMainFormDialogs>(*binding);
-    window = std::make_unique<ui::QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
+    dialogs = std::make_unique<QtMainFormDialogs>();
+    window = std::make_unique<QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
         return std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
             std::move(binding), std::move(connectionWatcher), uiThread, *messages, *dialogs, chart, summary, exchange,
             *loggingInUse, seriesFiles, QStringLiteral("11.8.18.0"), {QStringLiteral("QLXStudio")}, folders});

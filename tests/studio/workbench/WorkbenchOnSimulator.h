@@ -54,15 +54,15 @@ protected:
     FakeFolderPicker seriesFolderPicker;
     FakeOpenFilesDialog seriesLogsDialog;
     FakeSaveFileDialog reportFileDialog;
-    ui::TPdfSeriesReportWriter reportWriter;
-    ui::QtProgressDisplay progress;
+    TPdfSeriesReportWriter reportWriter;
+    QtProgressDisplay progress;
     TSeriesFiles seriesFiles{{*messages, seriesFolderPicker, seriesLogsDialog, reportFileDialog, reportWriter,
                               progress}};
     TQtUiThreadDispatcher uiThread;
     std::unique_ptr<QtMainFormDialogs> dialogs;
     TQLX* qlx = nullptr; // owned by the window's form
     TQLXConnectionWatcher* watcher = nullptr; // likewise
-    std::unique_ptr<ui::QLXStudioMainWindow> window;
+    std::unique_ptr<QLXStudioMainWindow> window;
 };
 
 } // namespace qlx::studio::test

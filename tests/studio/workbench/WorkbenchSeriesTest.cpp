@@ -112,7 +112,7 @@ TEST_F(WorkbenchOnSimulator, ScreenshotsOfTheStatisticsTheReportAndAStoredSeries
     ASSERT_TRUE(form().MeasurementSeries().empty());
 
     // "Open series…" with its two ways.
-    form().CategoryPanelExpand(TCategoryPanel::Configuration);
+    window->handle([this] { form().CategoryPanelExpand(TCategoryPanel::Configuration); });
     QCoreApplication::processEvents();
     auto* open = qobject_cast<QPushButton*>(child("BitBtnOpenSeries"));
     ASSERT_TRUE(open && open->isEnabled() && open->isVisible());

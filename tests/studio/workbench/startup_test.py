@@ -11,7 +11,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 from workbench_profile import Profile, ProcessTestCase, wait_for
@@ -50,6 +49,17 @@ def as_user(uid, action):
     if os.waitstatus_to_exitcode(status) != 0:
         raise AssertionError("the other user could not make the files")
 
+
+def lock_holder(path):
+    """The process id a single-instance lock file names (its first line), None while there is none."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as lock:
+            first = lock.readline().strip()
+    except OSError:
+        return None
+    return int(first) if first.isdigit() else None
+
+
 class StartupTest(ProcessTestCase):
     def setUp(self):
         super().setUp()
@@ -74,8 +84,9 @@ class StartupTest(ProcessTestCase):
         first.kill()
         first.wait()
         third = self.start(STUDIO)
-        time.sleep(1.5)
-        self.assertIsNone(third.poll(), "the lock of the killed instance was taken over")
+        self.assertTrue(wait_for(lambda: lock_holder(lock) == third.pid),
+                        "the lock of the killed instance was taken over")
+        self.assertIsNone(third.poll(), "the third instance runs")
         self.assertEqual(len(self.profile.message_texts()), 1)
 
     def test_another_users_planted_folder_and_lock_stop_no_start(self):

@@ -1,7 +1,8 @@
-// Arbitrary bytes as an experiment log that is read back into a curve: every
-// point read is a finite number, and a curve written as the workbench writes
-// it and read again stays the same from the first round on. Any crash, leak,
-// hang or broken rule is a finding.
+// Arbitrary bytes as an experiment log that is read back into a curve, and
+// as a result value of a log that the history imports: every point read is a
+// finite number, a curve written as the workbench writes it and read again
+// stays the same from the first round on, and a value text is either no
+// number or a finite one. Any crash, leak, hang or broken rule is a finding.
 
 #include "studio/app/ExperimentLogReader.h"
 #include "studio/model/QLXError.h"
@@ -34,6 +35,8 @@ bool Same(const TDataPoints& A, const TDataPoints& B)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (const std::optional<TLogValue> number = ParseLogValue(QString::fromUtf8(bytes)))
+        expect(std::isfinite(number->Number) && number->Decimals >= 0);
     TDataPoints points;
     try {
         points = ParseExperimentLog(bytes);

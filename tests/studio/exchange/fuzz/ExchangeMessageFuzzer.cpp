@@ -26,7 +26,7 @@ void checkMessage(const QByteArray& line)
     if (!object)
         return;
     if (const auto alive = ParseLumoraIsAlive(*object))
-        require(!alive->PeerPath.isEmpty());
+        require(!alive->LumoraMessagingWindowHandle.isEmpty());
     if (const auto copyData = ParseCopyData(*object))
         require(!copyData->Text.contains(QChar(u'\0')));
     ParseCallResult(*object);

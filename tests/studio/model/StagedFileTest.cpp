@@ -1,10 +1,10 @@
-#include "studio/exchange/StagedFile.h"
+#include "studio/model/StagedFile.h"
 
 #include "studio/model/QLXError.h"
-#include "tests/studio/exchange/ExchangeTestSupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -28,7 +28,7 @@ class StagedFileTest : public ::testing::Test {
 protected:
     QStringList entries() const { return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System); }
 
-    PrivateExchangeFolder folder;
+    QTemporaryDir folder;
 };
 
 TEST_F(StagedFileTest, ContentAppearsUnderItsNameOnlyWhenComplete)

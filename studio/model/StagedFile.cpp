@@ -1,4 +1,4 @@
-#include "studio/exchange/StagedFile.h"
+#include "studio/model/StagedFile.h"
 
 #include "studio/model/QLXError.h"
 
