@@ -7,7 +7,9 @@ namespace qlx::studio {
 
 QString NearestExistingFolder(const QString& AFolder)
 {
-    if (AFolder.isEmpty())
+    // A relative path would lead up to the working folder, which is where
+    // the program happened to be started.
+    if (AFolder.isEmpty() || QDir::isRelativePath(AFolder))
         return {};
     QString folder = QDir::cleanPath(AFolder);
     while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
