@@ -4,6 +4,7 @@
 #include "studio/app/ExistingFolder.h"
 #include "studio/app/MainWindowPlacement.h"
 #include "studio/model/QLXError.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <QDir>
@@ -14,18 +15,8 @@
 namespace qlx::studio::test {
 namespace {
 
-QByteArray Contents(const QString& AFilename)
-{
-    QFile file(AFilename);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& AFilename, const QByteArray& AContents)
-{
-    QFile file(AFilename);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(AContents);
-}
+using qlx::test::fileBytes;
+using qlx::test::writeBytes;
 
 class MainWindowPlacementTest : public ::testing::Test {
 protected:
@@ -53,9 +44,9 @@ TEST_F(MainWindowPlacementTest, ThePlacementHasASectionOfItsOwnAndLeavesTheRestB
     };
     for (const auto& c : cases) {
         const QByteArray foreignTail = "[Other]\r\nKey = Value with blanks \r\n";
-        Write(settings, c.before + c.placementBefore + (c.placementBefore.isEmpty() ? QByteArray() : foreignTail));
+        writeBytes(settings, c.before + c.placementBefore + (c.placementBefore.isEmpty() ? QByteArray() : foreignTail));
         WriteMainWindowPlacement(settings, placement);
-        const QByteArray after = Contents(settings);
+        const QByteArray after = fileBytes(settings);
         EXPECT_TRUE(after.startsWith(c.before)) << c.name << "\n" << after.toStdString();
         if (!c.placementBefore.isEmpty()) {
             EXPECT_TRUE(after.contains(foreignTail)) << c.name << "\n" << after.toStdString();
@@ -65,7 +56,7 @@ TEST_F(MainWindowPlacementTest, ThePlacementHasASectionOfItsOwnAndLeavesTheRestB
 
         // Written again unchanged, the file stays as it is.
         WriteMainWindowPlacement(settings, placement);
-        EXPECT_EQ(Contents(settings), after) << c.name;
+        EXPECT_EQ(fileBytes(settings), after) << c.name;
     }
 }
 
@@ -82,7 +73,7 @@ TEST_F(MainWindowPlacementTest, NoUsablePlacementMeansTheWindowsOwnSize)
         {"not text", QByteArray("[MAINWINDOW]\0\x01\x02", 16)},
     };
     for (const auto& c : cases) {
-        Write(settings, c.contents);
+        writeBytes(settings, c.contents);
         EXPECT_EQ(ReadMainWindowPlacement(settings), std::nullopt) << c.name;
     }
     EXPECT_EQ(ReadMainWindowPlacement(folder.filePath("missing.ini")), std::nullopt);
@@ -91,9 +82,9 @@ TEST_F(MainWindowPlacementTest, NoUsablePlacementMeansTheWindowsOwnSize)
 TEST_F(MainWindowPlacementTest, AFileThatCannotBeReadIsLeftUntouched)
 {
     const QByteArray binary("\x7f" "ELF\0\0\0\x01", 8);
-    Write(settings, binary);
+    writeBytes(settings, binary);
     EXPECT_THROW(WriteMainWindowPlacement(settings, placement), EQLXError);
-    EXPECT_EQ(Contents(settings), binary);
+    EXPECT_EQ(fileBytes(settings), binary);
 }
 
 // A window saved on a larger or a second screen comes back whole, its title
