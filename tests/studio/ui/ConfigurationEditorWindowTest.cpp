@@ -4,6 +4,7 @@
 #include "studio/ui/MeasurementEvaluationConfigurationDialog.h"
 #include "studio/ui/QtConfigurationEditor.h"
 #include "tests/studio/app/EditorFixture.h"
+#include "tests/studio/ui/FocusShown.h"
 #include "tests/studio/ui/ModalWindow.h"
 
 #include <QAccessible>
@@ -224,4 +225,18 @@ TEST_F(ConfigurationEditorWindowTest, ANewConfigurationThatCannotBeWrittenKeepsT
     EXPECT_EQ(written, (QStringList{"Apple_test", "Apple_test"}));
     EXPECT_EQ(created->Name(), "Apple_test");
     EXPECT_EQ(created->Comment(), "cold store 3");
+}
+
+TEST_F(ConfigurationEditorWindowTest, EveryButtonShowsTheKeyboardFocus)
+{
+    QStringList unchanged;
+    whileShown<Dialog>([&](Dialog& dialog) {
+        clickEntry(child<QListWidget>(dialog, "ListBoxAvailableEvaluations"), "Total slope");
+        unchanged = ButtonsNotShowingTheirFocus(dialog);
+        messages->scriptAnswer(MessageAnswer::Yes); // should it ask before the changes go
+        dialog.reject();
+    });
+    std::unique_ptr<TQLXMeasurementEvaluationConfiguration> created;
+    EXPECT_FALSE(editor.CreateNewConfiguration(created, configurations));
+    EXPECT_EQ(unchanged, QStringList());
 }

@@ -10,6 +10,7 @@
 #include "studio/ui/QtChartSeries.h"
 #include "studio/ui/SummaryChartView.h"
 #include "studio/ui/WholeLinesTextView.h"
+#include "tests/studio/ui/FocusShown.h"
 #include "tests/studio/ui/MainWindowFixture.h"
 
 #include <QAccessible>
@@ -167,6 +168,12 @@ TEST_F(MainWindowTest, KeysPressTheFocusedButtonAndTheMainActions)
     dialogs.measurements.push_back(RisingCurve(50));
     QTest::keyClick(window.get(), Qt::Key_F5);
     EXPECT_EQ(window->form().MeasurementSeries().size(), 2u) << "F5: one measurement";
+}
+
+TEST_F(MainWindowTest, EveryButtonShowsTheKeyboardFocus)
+{
+    measure(1); // every panel's buttons enabled and shown
+    EXPECT_EQ(ButtonsNotShowingTheirFocus(*window), QStringList());
 }
 
 TEST_F(MainWindowTest, F1OpensTheHelpWithTheKeysAndItsAboutTellsTheVersions)
