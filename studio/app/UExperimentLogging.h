@@ -39,7 +39,7 @@ public:
     // to pick another folder for the rest of the series.
     bool EnsureLoggingDirectory(QString& ACurrentLoggingDirectory);
     // Asks for a file name and writes the summary of the series to it.
-    void ExportSummaryData(const TQLXMeasurementSeries& ASeries, const QString& ACurrentLoggingDirectory) override;
+    void ExportSummaryData(const TQLXMeasurementSeries& ASeries, const QString& AStartFolder) override;
 
 private:
     IMessagePresenter& FMessages;

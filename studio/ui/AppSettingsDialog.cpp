@@ -2,6 +2,7 @@
 
 #include "studio/app/UAppSettingsForm.h"
 #include "studio/ui/DialogBands.h"
+#include "studio/ui/FocusedButtonKeys.h"
 #include "studio/ui/HistoryFrameWidget.h"
 #include "studio/ui/LoggingFrameWidget.h"
 #include "studio/ui/SettingsFrameWidget.h"
@@ -48,6 +49,7 @@ AppSettingsDialog::AppSettingsDialog(TAppSettingsForm& AForm, QWidget* AOwner)
     PnlFrameContainer->setFixedSize(ClientWidth, 297);
     layout->addWidget(PnlFrameContainer);
     setFixedSize(ClientWidth, ClientHeight);
+    FocusedButtonKeys::Install(this);
     refresh();
 }
 

@@ -1,7 +1,9 @@
 #include "studio/ui/ReportChart.h"
 
+#include "studio/ui/CurveColours.h"
 #include "studio/ui/CurveSimplification.h"
 #include "studio/ui/ReportLayout.h"
+#include "studio/ui/XYChartView.h"
 #include <QChart>
 #include <QGraphicsScene>
 #include <QLegend>
@@ -31,6 +33,8 @@ void PaintSummaryChart(QPainter& APainter, const QRectF& ATarget, const TSeriesR
     auto* chart = new QChart;
     scene.addItem(chart);
     chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(ChartNumberLocale());
     chart->setBackgroundRoundness(0);
     chart->setDropShadowEnabled(false);
     chart->setMargins(QMargins(4, 4, 4, 4));
@@ -63,6 +67,7 @@ void PaintSummaryChart(QPainter& APainter, const QRectF& ATarget, const TSeriesR
         series->attachAxis(axisX);
         series->attachAxis(axisY);
         QPen pen = series->pen();
+        pen.setColor(CurveColour(int(k) + 1)); // as in the window's summary
         pen.setWidthF(LineWidth);
         series->setPen(pen);
     }

@@ -5,6 +5,7 @@
 #include "studio/ui/PathLabel.h"
 #include "studio/ui/QtAppSettingsDialog.h"
 #include "tests/studio/app/SettingsFixture.h"
+#include "tests/studio/ui/FocusShown.h"
 #include "tests/studio/ui/ModalWindow.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -171,4 +172,11 @@ TEST(QtAppSettingsDialogTest, ShowsModallyAndLeavesTheChangesInTheSettings)
     EXPECT_EQ(title, "App settings");
     EXPECT_EQ(settings.DataDirectoryOption(), ddoUser);
     EXPECT_EQ(settings.DataDirectory(), "/home/lab/docs/Brenlow/QLXStudio/");
+}
+
+TEST_F(AppSettingsWindowTest, EveryButtonShowsTheKeyboardFocus)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(ButtonsNotShowingTheirFocus(dialog), QStringList());
 }
