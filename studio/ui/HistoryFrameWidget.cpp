@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 namespace qlx::studio {
 
@@ -101,6 +102,14 @@ QLineEdit* HistoryFrameWidget::PlacedEdit(const QString& AObjectName, const QStr
         fieldsLeft();
         refresh();
     });
+    // Text set from elsewhere than the keyboard (a screen reader, automation:
+    // whole, not marked as the user's typing) is a finished edit.
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+        if (FRendering || edit->isModified())
+            return;
+        fieldsLeft();
+        refresh();
+    });
     return edit;
 }
 
@@ -116,8 +125,16 @@ void HistoryFrameWidget::fieldsLeft()
         FFrame.HistoryFieldExit();
 }
 
+void HistoryFrameWidget::hideEvent(QHideEvent* AEvent)
+{
+    // Another page chosen or the dialog closed while a field is still being edited.
+    fieldsLeft();
+    SettingsPage<THistoryFrame>::hideEvent(AEvent);
+}
+
 void HistoryFrameWidget::refresh()
 {
+    const QScopedValueRollback rendering(FRendering, true);
     RenderSwitches(FSwitches);
     for (const auto& [edit, control] : FEdits) {
         if (edit->text() != control->Text)

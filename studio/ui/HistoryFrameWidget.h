@@ -1,6 +1,7 @@
 #pragma once
 // The "History" page (511 x 297): renders a THistoryFrame, hands the edit
-// fields to it when one is left and forwards the clicks.
+// fields to it when one is left (or set from outside the keyboard, or the
+// page hidden) and forwards the clicks.
 
 #include "studio/app/HistoryFrame.h"
 #include "studio/ui/SettingsPage.h"
@@ -18,6 +19,9 @@ public:
     explicit HistoryFrameWidget(THistoryFrame& AFrame, QWidget* AParent = nullptr);
     void refresh() override;
 
+protected:
+    void hideEvent(QHideEvent* AEvent) override;
+
 private:
     QLineEdit* PlacedEdit(const QString& AObjectName, const QString& AHint, QRect AGeometry);
     void fieldsLeft();
@@ -28,6 +32,7 @@ private:
     QPushButton* BtnSelectHistoryCaFile = nullptr;
     QPushButton* BtnTestHistoryConnection = nullptr;
     QLabel* LblHistoryConnectionResult = nullptr;
+    bool FRendering = false;
 };
 
 } // namespace qlx::studio

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qlx::studio::ui {
@@ -176,6 +177,13 @@ HistoryWindow::HistoryWindow(THistoryBrowser& ABrowser, QWidget* AParent)
         connect(edit, &QDateEdit::dateChanged, this, &HistoryWindow::applyFilter);
     for (QComboBox* box : {FConfiguration, FDelivery, FTimeCode, FStation})
         connect(box, &QComboBox::currentIndexChanged, this, &HistoryWindow::applyFilter);
+    // Text from any source filters (the keyboard, a screen reader, automation),
+    // once the typing pauses; leaving the field filters at once.
+    FCommentPause = new QTimer(this);
+    FCommentPause->setSingleShot(true);
+    FCommentPause->setInterval(CommentPauseMs);
+    connect(FCommentPause, &QTimer::timeout, this, &HistoryWindow::applyFilter);
+    connect(FComment, &QLineEdit::textChanged, FCommentPause, qOverload<>(&QTimer::start));
     connect(FComment, &QLineEdit::editingFinished, this, &HistoryWindow::applyFilter);
     connect(FTrendValue, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
         if (!FRendering && AIndex >= 0)

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 namespace qlx::studio {
 class THistoryBrowser;
@@ -27,6 +28,9 @@ class HistoryWindow final : public QWidget {
     Q_OBJECT
 public:
     explicit HistoryWindow(THistoryBrowser& ABrowser, QWidget* AParent = nullptr);
+
+    // How long the comment filter waits for the typing to pause.
+    static constexpr int CommentPauseMs = 300;
 
     // Reads the history and shows it.
     void refresh();
@@ -61,6 +65,7 @@ private:
     QComboBox* FTimeCode;
     QComboBox* FStation;
     QLineEdit* FComment;
+    QTimer* FCommentPause;
     QCheckBox* FDeleted;
     QTableView* FTable;
     QComboBox* FTrendValue;

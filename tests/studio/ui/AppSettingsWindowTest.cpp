@@ -9,7 +9,10 @@
 #include "tests/studio/ui/ModalWindow.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -156,6 +159,36 @@ TEST_F(AppSettingsWindowTest, LoggingPageSwitchesAndOpensItsFolder)
     page = child(dialog, "LoggingFrame");
     EXPECT_FALSE(child(*page, "SpeedButtonSplitBatchesWithDeliveryCode")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(*page, "SpeedButtonSplitBatchesWithDeliveryCode")->isChecked());
+}
+
+TEST_F(AppSettingsWindowTest, HistoryPageTakesTextFromTheKeyboardAndFromTheAccessibilityInterface)
+{
+    THistorySettings history;
+    history.Location = THistoryLocation::Server;
+    settings.SetHistory(history);
+    dialog.show();
+    dialog.activateWindow(); // a click moves the focus only in the active window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    click(dialog, "SpdBtnHistory");
+    QWidget* page = child(dialog, "HistoryFrame");
+    ASSERT_NE(page, nullptr);
+
+    // As a screen reader sets a field: whole, without the field being edited.
+    auto* host = child<QLineEdit>(*page, "EdtHistoryHost");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(host);
+    ASSERT_NE(accessible, nullptr);
+    accessible->editableTextInterface()->replaceText(0, int(host->text().size()), "history.lab");
+    EXPECT_EQ(settings.History().Server.Host, "history.lab");
+    EXPECT_EQ(host->text(), "history.lab");
+
+    // Typed: a space inside the name survives each key; the edit counts when the field is left.
+    auto* station = child<QLineEdit>(*page, "EdtHistoryStation");
+    station->setFocus();
+    QTest::keyClicks(station, "Lab 2");
+    EXPECT_EQ(station->text(), "Lab 2");
+    click(dialog, "SpdBtnSettings");
+    EXPECT_EQ(settings.History().Station, "Lab 2");
+    EXPECT_EQ(settings.History().Server.Host, "history.lab");
 }
 
 TEST(QtAppSettingsDialogTest, ShowsModallyAndLeavesTheChangesInTheSettings)

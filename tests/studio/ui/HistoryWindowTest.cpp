@@ -9,7 +9,10 @@
 #include "studio/ui/HistoryTrendChart.h"
 #include "tests/studio/store/GeneratedHistory.h"
 #include "tests/studio/support/FakeHistoryUser.h"
+#include "tests/support/EventLoopWait.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,6 +107,14 @@ TEST_F(HistoryWindowTest, FiltersByItsControls)
 
     window.stationFilter()->setCurrentIndex(0); // "(all)"
     EXPECT_EQ(window.table()->model()->rowCount(), 15);
+
+    // Text set as a screen reader sets it, without the field ever being left,
+    // filters once the typing pauses.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.commentFilter());
+    ASSERT_NE(accessible, nullptr);
+    accessible->editableTextInterface()->deleteText(0, int(window.commentFilter()->text().size()));
+    EXPECT_TRUE(qlx::test::waitFor([&] { return window.table()->model()->rowCount() == 60; }));
+    EXPECT_TRUE(browser.Filter.CommentText.isEmpty());
 }
 
 TEST_F(HistoryWindowTest, NamesTheSeriesUnderThePointerInTheTrend)
