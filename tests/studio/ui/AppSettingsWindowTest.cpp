@@ -213,3 +213,15 @@ TEST_F(AppSettingsWindowTest, EveryButtonShowsTheKeyboardFocus)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(ButtonsNotShowingTheirFocus(dialog), QStringList());
 }
+
+// The dialog has no default button: Enter presses the focused one.
+TEST_F(AppSettingsWindowTest, EnterPressesTheFocusedButton)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    auto* logging = child<QPushButton>(dialog, "SpdBtnLogging");
+    logging->setFocus();
+    QTest::keyClick(logging, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.LoggingFrame() != nullptr; }, 2000));
+}
