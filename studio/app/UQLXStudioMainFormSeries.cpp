@@ -5,6 +5,7 @@
 
 #include "common/MessageSeam.h"
 #include "studio/app/MainFormCharts.h"
+#include "studio/app/MainFormHistory.h"
 #include "studio/app/MainFormSeriesFiles.h"
 #include "studio/app/UQLXStudioSettings.h"
 #include "studio/model/UQLXMeasurement.h"
@@ -46,17 +47,17 @@ void TQLXStudioMainForm::MenuItemOpenSeriesFolderClick()
 {
     if (!FQLXMeasurementSeries.empty() || FAllMeasurementsState != msNotRunning || !FCurrentQLXMeasurementConfiguration)
         return;
-    OpenStoredSeries(FSeriesFiles.OpenSeriesFolder(FQLXStudioSettings->LoggingDirectory()));
+    OpenStoredSeries(FSeriesFiles.OpenSeriesFolder(FQLXStudioSettings->LoggingDirectory()), true);
 }
 
 void TQLXStudioMainForm::MenuItemOpenSeriesFilesClick()
 {
     if (!FQLXMeasurementSeries.empty() || FAllMeasurementsState != msNotRunning || !FCurrentQLXMeasurementConfiguration)
         return;
-    OpenStoredSeries(FSeriesFiles.OpenSeriesFiles(FQLXStudioSettings->LoggingDirectory()));
+    OpenStoredSeries(FSeriesFiles.OpenSeriesFiles(FQLXStudioSettings->LoggingDirectory()), true);
 }
 
-void TQLXStudioMainForm::OpenStoredSeries(std::optional<TOpenedSeries> ASeries)
+void TQLXStudioMainForm::OpenStoredSeries(std::optional<TOpenedSeries> ASeries, bool AKeep)
 {
     if (!ASeries || ASeries->Curves.empty())
         return;
@@ -91,6 +92,9 @@ void TQLXStudioMainForm::OpenStoredSeries(std::optional<TOpenedSeries> ASeries)
     SetPanelCollapsed(TCategoryPanel::Configuration, true);
     ShowSelectedMeasurement();
     UpdateSeriesStatistics();
+    if (AKeep && FHistory)
+        FHistory->KeepReanalysis(FQLXMeasurementSeries, *FCurrentQLXMeasurementConfiguration, FStoredSeriesSource,
+                                 FNow());
     if (evaluationFailure)
         std::rethrow_exception(evaluationFailure);
 }
@@ -99,7 +103,8 @@ bool TQLXStudioMainForm::RefusedForStoredSeries()
 {
     if (FStoredSeriesSource.isEmpty())
         return false;
-    ShowMessage(QStringLiteral("The series shown was read from experiment logs. Please clear it before measuring."),
+    ShowMessage(QStringLiteral("The series shown was read from experiment logs or the history. Please clear it "
+                               "before measuring."),
                 MessageIcon::Information, MessageButtons::OK);
     return true;
 }

@@ -91,6 +91,7 @@ private:
     QToolButton* FUpDownPrevious = nullptr;
     QToolButton* FUpDownNext = nullptr;
     QLabel* FStatusText = nullptr;
+    QLabel* FHistoryStatusText = nullptr; // fruits waiting to be kept
     SeriesStatisticsTable* FGridSeriesStatistics = nullptr;
     QLabel* FLblStoredSeriesSource = nullptr;
     std::vector<std::pair<QPushButton*, const TButtonState*>> FButtons;

@@ -100,6 +100,9 @@ void QLXStudioMainWindow::render()
     renderSeriesStatistics();
 
     FStatusText->setText(form.StatusBar.SimpleText);
+    const QString historyStatus = form.HistoryStatusText();
+    FHistoryStatusText->setText(historyStatus);
+    FHistoryStatusText->setVisible(!historyStatus.isEmpty());
     statusBar()->setEnabled(form.StatusBar.Enabled);
 
     applyCursor();
