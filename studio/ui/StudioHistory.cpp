@@ -6,7 +6,10 @@
 #include "studio/store/ServerHistoryStore.h"
 #include "studio/ui/HistoryWindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFileInfo>
 
 namespace qlx::studio {
@@ -58,6 +61,17 @@ void TStudioHistory::Start(const TQLXStudioSettings& ASettings)
         started->Start();
         FStopStore = [started] { started->Stop(); };
         FSendNow = [started] { started->SendNow(); };
+        FLetServerTakeWaiting = [started] {
+            QElapsedTimer waited;
+            waited.start();
+            while (waited.elapsed() < ServerFinishMs) {
+                const THistoryWriteState state = started->WriteState();
+                if ((state.Waiting == 0 && state.WaitingForServer == 0) || !state.ServerProblem.isEmpty())
+                    return;
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                QThread::msleep(10);
+            }
+        };
         FStore = std::move(server);
     } else {
         auto local = std::make_unique<TLocalHistoryStore>(FFileName, FRetryMs);
@@ -65,6 +79,7 @@ void TStudioHistory::Start(const TQLXStudioSettings& ASettings)
         started->Start();
         FStopStore = [started] { started->Stop(); };
         FSendNow = nullptr;
+        FLetServerTakeWaiting = nullptr;
         FStore = std::move(local);
     }
     FKeeper.SetStore(FStore.get());
@@ -75,11 +90,14 @@ void TStudioHistory::Start(const TQLXStudioSettings& ASettings)
 void TStudioHistory::Stop()
 {
     CloseWindow();
+    if (FLetServerTakeWaiting)
+        FLetServerTakeWaiting();
     FKeeper.SetStore(nullptr);
     if (FStopStore)
         FStopStore();
     FStopStore = nullptr;
     FSendNow = nullptr;
+    FLetServerTakeWaiting = nullptr;
     FStore.reset();
 }
 

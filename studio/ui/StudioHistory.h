@@ -40,8 +40,12 @@ public:
     // read is told once.
     void Start(const TQLXStudioSettings& ASettings);
     // Writes what can be written; the rest waits in the pending file (and,
-    // for the server, in the local file's queue).
+    // for the server, in the local file's queue). A server that takes what
+    // comes gets up to ServerFinishMs to take the fruits on their way, so
+    // that the lab's history holds them now rather than at the station's
+    // next start.
     void Stop();
+    static constexpr int ServerFinishMs = 3000;
 
     IHistoryStore* Store() const { return FStore.get(); }
     ui::HistoryWindow* Window() const;
@@ -74,6 +78,7 @@ private:
     std::unique_ptr<IHistoryStore> FStore;
     std::function<void()> FStopStore;
     std::function<void()> FSendNow; // the server's, after a password was given
+    std::function<void()> FLetServerTakeWaiting; // the server's, before it stops
     bool FPasswordAsked = false;
     ui::QtPasswordPrompt FPasswordPrompt;
     QtSaveFileDialog FSaveTableDialog;
