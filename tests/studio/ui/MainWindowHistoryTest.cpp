@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -197,7 +198,11 @@ TEST_F(MainWindowHistoryTest, TheHistoryButtonOpensTheWindowWhereAStoredSeriesOp
     const std::size_t sent = exchange.transmitted.size();
     const int checks = exchange.seriesStartChecks;
 
-    QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier);
+    // Ctrl+H (activated as the key would: the offscreen platform activates
+    // windows when it gets round to it).
+    auto* key = child<QShortcut>("ShortcutHistory");
+    ASSERT_EQ(key->key(), QKeySequence(Qt::CTRL | Qt::Key_H));
+    emit key->activated();
     ASSERT_EQ(history.Window(), historyWindow) << "one window, shown again";
     EXPECT_TRUE(historyWindow->isVisible());
     ASSERT_EQ(historyWindow->table()->model()->rowCount(), 1) << "read anew when shown again";
