@@ -8,6 +8,7 @@
 #include "studio/ui/QLXStudioMainWindow.h"
 #include "studio/ui/StudioHistory.h"
 #include "tests/studio/app/MainFormFixture.h"
+#include "tests/studio/ui/NamedChild.h"
 #include "tests/studio/store/HistoryWriteLock.h"
 #include "tests/support/EventLoopWait.h"
 
@@ -67,9 +68,7 @@ protected:
     template <typename T = QWidget>
     T* child(const char* name) const
     {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return NamedChild<T>(*window, name);
     }
     // A series of fruits measured with "ALL" (and no Lumora).
     void measure(int fruits)

@@ -5,6 +5,7 @@
 #include "studio/ui/QLXStudioMainWindow.h"
 #include "studio/ui/SummaryChartView.h"
 #include "tests/studio/app/MainFormFixture.h"
+#include "tests/studio/ui/NamedChild.h"
 
 #include <QLegend>
 #include <QLegendMarker>
@@ -57,9 +58,7 @@ protected:
     template <typename T = QWidget>
     T* child(const char* name) const
     {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return NamedChild<T>(*window, name);
     }
     void clickCaptionBar(TCategoryPanel panel)
     {
