@@ -173,6 +173,10 @@ TEST_F(MainWindowHistoryTest, AHistoryThatCannotBeWrittenIsToldOnceAndInTheStatu
     ASSERT_TRUE(waitFor([&] { return status->isVisible(); }));
     EXPECT_TRUE(status->text().startsWith(QStringLiteral("History: 2 fruits wait to be kept ("))) << status->text().toStdString();
     EXPECT_TRUE(status->text().contains(QStringLiteral("locked"))) << status->text().toStdString();
+    if (const QString pictures = qEnvironmentVariable("QLX_SCREENSHOT_DIR"); !pictures.isEmpty()) {
+        QDir().mkpath(pictures);
+        EXPECT_TRUE(window->grab().save(pictures + "/main-window-history-waiting.png"));
+    }
 
     lock.Release();
     ASSERT_TRUE(keptFruits(2));
