@@ -1,11 +1,13 @@
 // What the user waits for with a whole series: the statistics after each
 // fruit (1000 fruits, three evaluations), a stored series read back and
 // evaluated again (100 logs of 2000 points, the files in the page cache), and
-// the PDF report of 100 fruits.
+// the PDF report of 100 fruits; and what keeping each fruit of a series in
+// the history costs the window's thread.
 
 #include "bench/FruitCurve.h"
 #include "studio/app/ExperimentLogFiles.h"
 #include "studio/app/ExperimentLogReader.h"
+#include "studio/app/HistoryKeeper.h"
 #include "studio/app/SeriesReport.h"
 #include "studio/app/SeriesStatistics.h"
 #include "studio/model/UQLXMaxForceMeasurementEvaluation.h"
@@ -13,9 +15,12 @@
 #include "studio/model/UQLXMeasurementConfiguration.h"
 #include "studio/model/UQLXMeasurementSlopeToMaxEvaluation.h"
 #include "studio/model/UQLXMeasurementTotalSlopeEvaluation.h"
+#include "studio/store/LocalHistoryStore.h"
 #include "studio/ui/SeriesReportPdf.h"
+#include "tests/support/RecordingMessagePresenter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -105,6 +110,47 @@ void BM_ReportOf100Fruits(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReportOf100Fruits)->Unit(benchmark::kMillisecond);
+
+// Series of 20 fruits of 2000 points kept as they are measured: the time the
+// window's thread spends handing each fruit over (the records made, the
+// curve copied, the call queued), while the writer writes the fruit before
+// on its own thread. Reported per fruit, with the longest hand-over.
+void BM_KeepingEachFruitOfASeriesOnTheWindowsThread(benchmark::State& state)
+{
+    const TQLXMeasurementConfiguration configuration = Configuration();
+    QTemporaryDir folder;
+    TLocalHistoryStore store(folder.filePath(HistoryFileName));
+    store.Start();
+    qlx::test::RecordingMessagePresenter messages;
+    THistoryKeeper keeper(messages, LocalHistoryStation());
+    keeper.SetStore(&store);
+    int kept = 0;
+    QObject::connect(&store, &IHistoryStore::MeasurementKept, [&kept] { ++kept; });
+    double longestMs = 0;
+    int handedOver = 0;
+    for (auto _ : state) {
+        TQLXMeasurementSeries series;
+        double handOverNs = 0;
+        for (int k = 0; k < 20; ++k) {
+            series.push_back(Fruit(configuration, k));
+            QElapsedTimer clock;
+            clock.start();
+            keeper.KeepMeasurement(series, configuration, std::nullopt, QDateTime::currentDateTime());
+            const double ns = double(clock.nsecsElapsed());
+            handOverNs += ns;
+            longestMs = std::max(longestMs, ns / 1e6);
+            ++handedOver;
+            // The next fruit takes seconds on the instrument: the writer is done by then.
+            while (kept < handedOver)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        keeper.EndSeries();
+        state.SetIterationTime(handOverNs / 20 / 1e9);
+    }
+    state.counters["longest_ms"] = longestMs;
+    store.Stop();
+}
+BENCHMARK(BM_KeepingEachFruitOfASeriesOnTheWindowsThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -2,7 +2,9 @@
 // QLXStudio program to its main window shown, with qlx-sim attached (the
 // driver logs in on its terminal during start-up). The window is taken as
 // shown when the program's unattended run says so on its error channel,
-// which it does right after the first show.
+// which it does right after the first show. The second run has the history
+// of history_bench (10,000 series of 20 fruits) in its data folder, when
+// that benchmark has made it in this build folder.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,9 +42,24 @@ QByteArray DriverRecord(const QByteArray& APort)
     return record;
 }
 
+QString LargeHistory()
+{
+    return QStringLiteral(QLX_BENCH_DATA_DIR) + QStringLiteral("/history-bench/history-form1-10000x20x2000.sqlite");
+}
+
 void BM_StartupToMainWindow(benchmark::State& state)
 {
     QTemporaryDir home;
+    if (state.range(0) == 1) {
+        // A second name of the same file (a hard link): the workbench writes
+        // nothing into it (no fruit is measured), and its journal lies in the
+        // data folder.
+        QDir().mkpath(home.filePath("data"));
+        if (::link(qPrintable(LargeHistory()), qPrintable(home.filePath("data/history.sqlite"))) != 0) {
+            state.SkipWithError("run history_bench first: it makes the large history");
+            return;
+        }
+    }
     QProcess sim;
     sim.start(QStringLiteral(QLX_SIM_PATH), {QStringLiteral("--keep-serving")});
     if (!sim.waitForReadyRead(5000)) {
@@ -89,7 +107,13 @@ void BM_StartupToMainWindow(benchmark::State& state)
     sim.kill();
     sim.waitForFinished();
 }
-BENCHMARK(BM_StartupToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartupToMainWindow)
+    ->ArgName("large_history")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "common/MessageSeam.h"
 #include "studio/app/CommandLineSwitches.h"
 #include "studio/app/MainFormDialogs.h"
+#include "studio/app/MainFormHistory.h"
 #include "studio/app/MainFormThreads.h"
 #include "studio/app/SettingsFileActions.h"
 #include "studio/binding/IQLX.h"
@@ -62,6 +63,7 @@ TQLXStudioMainForm::TQLXStudioMainForm(TQLXStudioMainFormParts AParts, QObject* 
     , FExchange(AParts.Exchange)
     , FLogging(AParts.Logging)
     , FSeriesFiles(AParts.SeriesFiles)
+    , FHistory(AParts.History)
     , FNow(std::move(AParts.Now))
 {
     Caption = QStringLiteral("QLXSTUDIO ") + AParts.AppVersion;
@@ -123,6 +125,7 @@ TQLXStudioMainForm::TQLXStudioMainForm(TQLXStudioMainFormParts AParts, QObject* 
     BitBtnReportSeries = Button("PDF", "Print series report to PDF file");
     BitBtnOpenSeries = Button("Open series…", "Open a stored series (experiment logs) and evaluate it with the "
                                               "active configuration");
+    BitBtnHistory = Button("History", "The history of measurements: find, compare and reopen series (Ctrl+H)");
     StatusBar.SimpleText = QStringLiteral("QLX NOT CONNECTED");
 }
 
@@ -330,6 +333,8 @@ void TQLXStudioMainForm::BitBtnAppSettingsClick()
     const QString dataDirectory = FQLXStudioSettings->DataDirectory();
     FDialogs.ShowAppSettings(*FQLXStudioSettings, FAppSettingsFolder);
     SaveSettings();
+    if (FHistory)
+        FHistory->SettingsChanged(*FQLXStudioSettings);
     if (FQLXStudioSettings->DataDirectory() != dataDirectory) {
         EnsureDataDirectory();
         LoadConfigurationList();

@@ -41,6 +41,8 @@ class ISummaryChart;
 class IMainFormExchange;
 class IMainFormLogging;
 class IMainFormSeriesFiles;
+class IMainFormHistory;
+struct THistoryStoredSeries;
 struct TOpenedSeries;
 class TClassRegister;
 class TQLXMeasurement;
@@ -66,6 +68,7 @@ struct TQLXStudioMainFormParts {
     QStringList Arguments;            // the command line, program name first
     TKnownFolders Folders = PlatformKnownFolders();
     TClock Now = SystemClock; // local time
+    IMainFormHistory* History = nullptr; // none: nothing is kept
 };
 
 class TQLXStudioMainForm : public QObject {
@@ -125,6 +128,12 @@ public:
     // series is held.
     void MenuItemOpenSeriesFolderClick();
     void MenuItemOpenSeriesFilesClick();
+    // The history window; only while no series is running.
+    void BitBtnHistoryClick();
+    // A series from the history, shown as a re-analysis with the active
+    // configuration: not measured, logged, sent to Lumora or kept again.
+    // Only while no series is held.
+    void OpenHistorySeries(const THistoryStoredSeries& ASeries);
     void UpDownMeasurementSelectionClick(int APosition);
     void ChartMeasurementDblClick();
     void ChartSummaryClickSeries(int ATag);
@@ -143,6 +152,8 @@ public:
     const std::optional<TLumoraParameters>& CurrentLumoraParameters() const { return FCurrentLumoraParameters; }
     // Where the series held was read from; empty for a measured series.
     const QString& StoredSeriesSource() const { return FStoredSeriesSource; }
+    // Why fruits wait to be kept in the history; empty when none waits.
+    QString HistoryStatusText() const;
     // The user declined to create a first configuration: the program ends.
     bool Terminated() const { return FTerminated; }
 
@@ -183,6 +194,7 @@ public:
     TButtonState BitBtnExportSummaryData;
     TButtonState BitBtnReportSeries;
     TButtonState BitBtnOpenSeries;
+    TButtonState BitBtnHistory;
     TStatisticsGridState GridSeriesStatistics;
 
     TStatusBarState StatusBar;
@@ -246,7 +258,9 @@ private:
     // configuration run on it; the first evaluation failure is kept in
     // AFailure and the measurement is complete all the same.
     std::unique_ptr<TQLXMeasurement> EvaluatedMeasurement(TDataPoints ADataPoints, std::exception_ptr& AFailure) const;
-    void OpenStoredSeries(std::optional<TOpenedSeries> ASeries);
+    // AKeep: kept in the history as a re-analysis (a series from the
+    // history itself is there already).
+    void OpenStoredSeries(std::optional<TOpenedSeries> ASeries, bool AKeep);
     // Clear without the question: the series, the charts and what belongs to it.
     void ClearSeries();
     // True (after telling the user) when the series held was read from logs.
@@ -286,6 +300,7 @@ private:
     IMainFormExchange& FExchange;
     IMainFormLogging& FLogging;
     IMainFormSeriesFiles& FSeriesFiles;
+    IMainFormHistory* FHistory;
     TClock FNow;
     bool FShown = false;
     bool FTerminated = false;

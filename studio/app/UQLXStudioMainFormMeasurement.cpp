@@ -8,6 +8,7 @@
 #include "studio/app/MainFormCharts.h"
 #include "studio/app/MainFormDialogs.h"
 #include "studio/app/MainFormExchange.h"
+#include "studio/app/MainFormHistory.h"
 #include "studio/app/MainFormLogging.h"
 #include "studio/app/MainFormThreads.h"
 #include "studio/app/UMeasurementExecutionForm.h"
@@ -57,6 +58,10 @@ void TQLXStudioMainForm::AppendMeasurement(TDataPoints ADataPoints)
     // shown and logged all the same, and the failure is reported after that.
     std::exception_ptr evaluationFailure;
     FQLXMeasurementSeries.push_back(EvaluatedMeasurement(std::move(ADataPoints), evaluationFailure));
+    // Handed to the history before the fruit is shown as done.
+    if (FHistory)
+        FHistory->KeepMeasurement(FQLXMeasurementSeries, *FCurrentQLXMeasurementConfiguration,
+                                  FCurrentLumoraParameters, FNow());
     const int count = int(FQLXMeasurementSeries.size());
     UpDownMeasurementSelection.Max = count;
     UpDownMeasurementSelection.Position = count;
@@ -232,6 +237,8 @@ void TQLXStudioMainForm::BitBtnClearMeasurementsClick()
 void TQLXStudioMainForm::ClearSeries()
 {
     FQLXMeasurementSeries.clear();
+    if (FHistory)
+        FHistory->EndSeries(); // what was measured stays in the history
     ShowEvaluationDetails();
     for (int index = 1; index <= IMeasurementChart::SeriesCount; ++index) {
         FChartMeasurement.Series(index).Clear();

@@ -6,6 +6,7 @@
 #include "common/MessageSeam.h"
 #include "studio/app/ExistingFolder.h"
 #include "studio/app/MainFormCharts.h"
+#include "studio/app/MainFormHistory.h"
 #include "studio/app/MainFormSeriesFiles.h"
 #include "studio/app/UQLXStudioSettings.h"
 #include "studio/model/UQLXMeasurement.h"
@@ -51,7 +52,7 @@ void TQLXStudioMainForm::MenuItemOpenSeriesFolderClick()
     if (!FQLXMeasurementSeries.empty() || FAllMeasurementsState != msNotRunning || !FCurrentQLXMeasurementConfiguration)
         return;
     OpenStoredSeries(FSeriesFiles.OpenSeriesFolder(
-        DialogStartFolder(FQLXStudioSettings->LoggingDirectory(), FQLXStudioSettings->DataDirectory())));
+        DialogStartFolder(FQLXStudioSettings->LoggingDirectory(), FQLXStudioSettings->DataDirectory())), true);
 }
 
 void TQLXStudioMainForm::MenuItemOpenSeriesFilesClick()
@@ -59,10 +60,10 @@ void TQLXStudioMainForm::MenuItemOpenSeriesFilesClick()
     if (!FQLXMeasurementSeries.empty() || FAllMeasurementsState != msNotRunning || !FCurrentQLXMeasurementConfiguration)
         return;
     OpenStoredSeries(FSeriesFiles.OpenSeriesFiles(
-        DialogStartFolder(FQLXStudioSettings->LoggingDirectory(), FQLXStudioSettings->DataDirectory())));
+        DialogStartFolder(FQLXStudioSettings->LoggingDirectory(), FQLXStudioSettings->DataDirectory())), true);
 }
 
-void TQLXStudioMainForm::OpenStoredSeries(std::optional<TOpenedSeries> ASeries)
+void TQLXStudioMainForm::OpenStoredSeries(std::optional<TOpenedSeries> ASeries, bool AKeep)
 {
     if (!ASeries || ASeries->Curves.empty())
         return;
@@ -97,6 +98,9 @@ void TQLXStudioMainForm::OpenStoredSeries(std::optional<TOpenedSeries> ASeries)
     SetPanelCollapsed(TCategoryPanel::Configuration, true);
     ShowSelectedMeasurement();
     UpdateSeriesStatistics();
+    if (AKeep && FHistory)
+        FHistory->KeepReanalysis(FQLXMeasurementSeries, *FCurrentQLXMeasurementConfiguration, FStoredSeriesSource,
+                                 FNow());
     if (evaluationFailure)
         std::rethrow_exception(evaluationFailure);
 }
@@ -105,7 +109,8 @@ bool TQLXStudioMainForm::RefusedForStoredSeries()
 {
     if (FStoredSeriesSource.isEmpty())
         return false;
-    ShowMessage(QStringLiteral("The series shown was read from experiment logs. Please clear it before measuring."),
+    ShowMessage(QStringLiteral("The series shown was read from experiment logs or the history. Please clear it "
+                               "before measuring."),
                 MessageIcon::Information, MessageButtons::OK);
     return true;
 }

@@ -25,6 +25,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QTimer>
@@ -103,7 +104,16 @@ QLXStudioMainWindow::QLXStudioMainWindow(const FormFactory& AMakeForm, QWidget* 
     FStatusNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     FStatusNote->setIndent(6);
     statusBar()->addWidget(FStatusNote);
+    FHistoryStatusText = new QLabel;
+    FHistoryStatusText->setObjectName(QStringLiteral("StatusBarHistory"));
+    FHistoryStatusText->setPalette(statusColours);
+    FHistoryStatusText->setVisible(false);
+    statusBar()->addPermanentWidget(FHistoryStatusText);
     statusBar()->setSizeGripEnabled(false);
+
+    auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
+    history->setObjectName(QStringLiteral("ShortcutHistory"));
+    connect(history, &QShortcut::activated, this, [this] { handle([this] { FForm->BitBtnHistoryClick(); }); });
 
     auto* lumoraCheck = new QTimer(this);
     lumoraCheck->setObjectName(QStringLiteral("TimerLumoraCheck"));
@@ -216,6 +226,8 @@ QWidget* QLXStudioMainWindow::buildDeviceControl()
     layout->addWidget(FEdtFruitsToMeasure);
     layout->addStretch(1);
     using F = TQLXStudioMainForm;
+    // Left of the device buttons, which keep their places at the right.
+    layout->addWidget(makeButton("BitBtnHistory", &F::BitBtnHistoryClick, FForm->BitBtnHistory));
     layout->addWidget(makeButton("BitBtnMoveStampTop", &F::BitBtnMoveStampTopClick, FForm->BitBtnMoveStampTop));
     layout->addWidget(makeButton("BitBtnQLXSettings", &F::BitBtnQLXSettingsClick, FForm->BitBtnQLXSettings));
     layout->addWidget(makeButton("BitBtnAppSettings", &F::BitBtnAppSettingsClick, FForm->BitBtnAppSettings));

@@ -125,6 +125,7 @@ private:
     QToolButton* FUpDownNext = nullptr;
     QLabel* FStatusText = nullptr;
     QLabel* FStatusNote = nullptr;
+    QLabel* FHistoryStatusText = nullptr; // fruits waiting to be kept
     SeriesStatisticsTable* FGridSeriesStatistics = nullptr;
     QLabel* FLblStoredSeriesSource = nullptr;
     std::vector<std::pair<QPushButton*, const TButtonState*>> FButtons;

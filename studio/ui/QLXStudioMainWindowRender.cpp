@@ -115,6 +115,14 @@ void QLXStudioMainWindow::render()
 
     FStatusText->setText(form.StatusBar.SimpleText);
     FStatusNote->setText(form.StatusBar.Note);
+    // The reason can be long (the database's own words): the status bar
+    // shows what fits beside the connection, the tip shows all of it.
+    const QString historyStatus = form.HistoryStatusText();
+    const int historyWidth = statusBar()->width() * 3 / 4;
+    FHistoryStatusText->setText(
+        FHistoryStatusText->fontMetrics().elidedText(historyStatus, Qt::ElideRight, historyWidth));
+    FHistoryStatusText->setToolTip(historyStatus);
+    FHistoryStatusText->setVisible(!historyStatus.isEmpty());
     statusBar()->setEnabled(form.StatusBar.Enabled);
 
     applyCursor();

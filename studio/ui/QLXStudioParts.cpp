@@ -31,13 +31,15 @@ TQLXStudioParts::TQLXStudioParts(TQLXLibrary& ALibrary, const TExchangeFolder& A
                FUnattendedSummaryFile ? static_cast<ISaveFileDialog&>(*FUnattendedSummaryFile) : FSummaryFileDialog)
     , FSeriesFiles({messagePresenter(), FSeriesFolderPicker, FSeriesLogsDialog, FReportFileDialog, FReportWriter,
                     FProgress})
+    , FHistory(messagePresenter(), WorkbenchHistoryStation(ALibrary.LoadedFileName()))
     , FWindow([&](IMeasurementChart& AChart, ISummaryChart& ASummary) {
         auto qlx = std::make_unique<TQLX>(ALibrary.Functions());
         FQLX = qlx.get();
         auto watcher = std::make_unique<TQLXConnectionWatcher>(*qlx);
         return std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
             std::move(qlx), std::move(watcher), FUiThread, messagePresenter(), FDialogs, AChart, ASummary, FExchange,
-            FLogging, FSeriesFiles, AAppVersion, QCoreApplication::arguments()});
+            FLogging, FSeriesFiles, AAppVersion, QCoreApplication::arguments(), PlatformKnownFolders(), SystemClock,
+            &FHistory});
     })
 {
     // The dialogs open over the window, which exists only now.
@@ -49,6 +51,7 @@ TQLXStudioParts::TQLXStudioParts(TQLXLibrary& ALibrary, const TExchangeFolder& A
     FReportFileDialog.SetParent(&FWindow);
     FProgress.SetParent(&FWindow);
     FWindow.setAboutText(AboutText(AAppVersion, QLXLibraryFileName(), ALibrary.LibraryVersion()));
+    FHistory.SetOwner(&FWindow);
 
     TQLXStudioMainForm& form = Form();
     QObject::connect(&form, &TQLXStudioMainForm::TerminateRequested, QCoreApplication::instance(),
@@ -58,6 +61,12 @@ TQLXStudioParts::TQLXStudioParts(TQLXLibrary& ALibrary, const TExchangeFolder& A
                          FWindow.handle(
                              [&form, ALumoraMessagingWindowHandle] { form.StudioEndpointLumoraIsAlive(ALumoraMessagingWindowHandle); });
                      });
+    FHistory.OnOpenSeries = [this, &form](const THistoryStoredSeries& ASeries) {
+        FWindow.raise();
+        FWindow.activateWindow();
+        FWindow.handle([&form, &ASeries] { form.OpenHistorySeries(ASeries); });
+    };
+    QObject::connect(&FHistory, &TStudioHistory::StatusTextChanged, &FWindow, &QLXStudioMainWindow::render);
     if (ACommandLine.UnattendedSeriesFolder)
         FUnattended = std::make_unique<UnattendedSeries>(FWindow, *FQLX, *ACommandLine.UnattendedSeriesFolder);
 }

@@ -18,6 +18,7 @@
 #include "studio/ui/QtMainFormDialogs.h"
 #include "studio/ui/QtProgressDisplay.h"
 #include "studio/ui/SeriesReportPdf.h"
+#include "studio/ui/StudioHistory.h"
 #include "studio/ui/UnattendedSeries.h"
 
 #include <memory>
@@ -46,6 +47,9 @@ public:
     // The series the command line asks to measure with nobody at the window;
     // none for a user's session.
     UnattendedSeries* Unattended() { return FUnattended.get(); }
+    // The history kept of every fruit: started once the window is shown,
+    // stopped when the message loop has ended.
+    TStudioHistory& History() { return FHistory; }
 
 private:
     TExchangeFolder FExchangeFolder;
@@ -64,6 +68,7 @@ private:
     TPdfSeriesReportWriter FReportWriter;
     QtProgressDisplay FProgress;
     TSeriesFiles FSeriesFiles;
+    TStudioHistory FHistory;
     QLXStudioMainWindow FWindow;
     TStudioEndpoint FEndpoint;
     std::unique_ptr<UnattendedSeries> FUnattended;

@@ -71,11 +71,13 @@ int RunWorkbench(TQLXStudioApplication& AApplication, TQLXLibrary& ALibrary, con
     int exitStatus = 0;
     if (!form.Terminated()) {
         parts.Window().show();
+        parts.History().Start(form.Settings());
         if (UnattendedSeries* unattended = parts.Unattended())
             unattended->start();
         exitStatus = AApplication.exec();
         if (parts.Unattended() && !parts.Unattended()->succeeded())
             exitStatus = 1;
+        parts.History().Stop();
     }
     AInstanceLock.unlock();
     return exitStatus;

@@ -145,8 +145,8 @@ TEST_F(SeriesTest, MeasuringNeedsTheStoredSeriesClearedFirst)
     form->BitBtnOneMeasurementClick();
     form->BitBtnAllMeasurementsClick();
     EXPECT_EQ(dialogs.measurementsRun, 0);
-    EXPECT_EQ(texts(), QStringList(2, "The series shown was read from experiment logs. Please clear it before "
-                                      "measuring."));
+    EXPECT_EQ(texts(), QStringList(2, "The series shown was read from experiment logs or the history. Please "
+                                      "clear it before measuring."));
 
     clear();
     EXPECT_TRUE(form->StoredSeriesSource().isEmpty());

@@ -8,6 +8,7 @@
 #include "studio/store/HistoryDatabase.h"
 #include "studio/store/PendingFile.h"
 #include "tests/studio/store/GeneratedHistory.h"
+#include "tests/studio/store/HistoryWriteLock.h"
 #include "tests/studio/store/UnwritableFolder.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/FileSizeLimit.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 using namespace qlx::studio;
+using qlx::test::HistoryWriteLock;
 using qlx::test::MakeEntry;
 using qlx::test::MakeSeries;
 using qlx::test::waitFor;
@@ -44,30 +46,6 @@ struct Store : ::testing::Test {
             return -1;
         const std::optional<THistoryStoredSeries> stored = LoadHistorySeries(db.Connection(), series);
         return stored ? int(stored->Measurements.size()) : 0;
-    }
-};
-
-// Another program holding the history's write lock until released.
-class WriteLock {
-public:
-    explicit WriteLock(const QString& path)
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lock"));
-        db.setDatabaseName(path);
-        db.open();
-        QSqlQuery(db).exec(QStringLiteral("BEGIN EXCLUSIVE"));
-    }
-    ~WriteLock() { Release(); }
-    void Release()
-    {
-        if (!QSqlDatabase::contains(QStringLiteral("lock")))
-            return;
-        {
-            QSqlDatabase db = QSqlDatabase::database(QStringLiteral("lock"));
-            QSqlQuery(db).exec(QStringLiteral("COMMIT"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("lock"));
     }
 };
 
@@ -96,7 +74,7 @@ TEST_F(Store, KeepsFruitsOfALockedFileUntilTheLockIsGone)
         TLocalHistoryStore first(path, RetryMs); // makes the file
         first.Start();
     }
-    WriteLock lock(path);
+    HistoryWriteLock lock(path);
     TLocalHistoryStore store(path, RetryMs);
     store.Start();
     QSignalSpy failed(&store, &IHistoryStore::SeriesWriteFailed);

@@ -4,6 +4,7 @@
 
 #include "studio/ui/QLXStudioMainWindow.h"
 #include "tests/studio/app/MainFormFixture.h"
+#include "tests/studio/ui/NamedChild.h"
 
 #include <QPainter>
 #include <QPushButton>
@@ -45,9 +46,7 @@ protected:
     template <typename T = QWidget>
     T* child(const char* name) const
     {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
+        return NamedChild<T>(*window, name);
     }
     void clickCaptionBar(TCategoryPanel panel)
     {

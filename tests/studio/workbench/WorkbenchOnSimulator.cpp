@@ -41,13 +41,20 @@ void WorkbenchOnSimulator::startWorkbench(const QStringList& simulatorOptions, i
     window = std::make_unique<QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
         return std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
             std::move(binding), std::move(connectionWatcher), uiThread, *messages, *dialogs, chart, summary, exchange,
-            *loggingInUse, seriesFiles, QStringLiteral("11.8.18.0"), {QStringLiteral("QLXStudio")}, folders});
+            *loggingInUse, seriesFiles, QStringLiteral("11.8.18.0"), {QStringLiteral("QLXStudio")}, folders,
+            SystemClock, &history});
     });
     dialogs->SetOwner(window.get());
+    history.SetOwner(window.get());
+    history.OnOpenSeries = [this](const THistoryStoredSeries& series) {
+        window->handle([this, &series] { form().OpenHistorySeries(series); });
+    };
+    QObject::connect(&history, &TStudioHistory::StatusTextChanged, window.get(), &QLXStudioMainWindow::render);
     form().QLXConnect();
     form().Initialize();
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    history.Start(form().Settings());
     // As a user waits for the instrument before the first measurement.
     ASSERT_TRUE(waitFor([this] { return qlx->Responding(); })) << "the instrument did not answer";
 }
@@ -57,6 +64,7 @@ void WorkbenchOnSimulator::TearDown()
     if (window) {
         messages->scriptAnswer(MessageAnswer::Yes);
         window->close();
+        history.Stop();
         window.reset(); // the watcher ends, then the binding quits the driver
     }
 }

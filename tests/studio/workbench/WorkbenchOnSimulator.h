@@ -11,6 +11,7 @@
 #include "studio/ui/QtMainFormDialogs.h"
 #include "studio/ui/QtProgressDisplay.h"
 #include "studio/ui/SeriesReportPdf.h"
+#include "studio/ui/StudioHistory.h"
 #include "tests/studio/app/LoggingFakes.h"
 #include "tests/studio/app/MainFormFakes.h"
 #include "tests/studio/support/SimulatedInstrument.h"
@@ -60,6 +61,8 @@ protected:
                               progress}};
     TQtUiThreadDispatcher uiThread;
     std::unique_ptr<QtMainFormDialogs> dialogs;
+    // The history in the data folder, started once the window is shown.
+    TStudioHistory history{*messages, WorkbenchHistoryStation(QStringLiteral(QLX_DLL_PATH)), 200};
     TQLX* qlx = nullptr; // owned by the window's form
     TQLXConnectionWatcher* watcher = nullptr; // likewise
     std::unique_ptr<QLXStudioMainWindow> window;

@@ -5,6 +5,7 @@
 #include "studio/app/ExperimentLogFiles.h"
 #include "studio/model/UQLXMeasurement.h"
 #include "studio/ui/CategoryPanel.h"
+#include "studio/ui/HistoryWindow.h"
 #include "studio/ui/MeasurementChartView.h"
 #include "studio/ui/SummaryChartView.h"
 #include "tests/studio/workbench/WorkbenchOnSimulator.h"
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
 #include <QTableWidget>
 
 namespace qlx::studio::test {
@@ -137,4 +140,39 @@ TEST_F(WorkbenchOnSimulator, ScreenshotsOfTheStatisticsTheReportAndAStoredSeries
 }
 
 } // namespace
+TEST_F(WorkbenchOnSimulator, ScreenshotsOfASeriesKeptInTheHistoryAndOpenedFromItsWindow)
+{
+    startWorkbench({"--fruit", "apple", "--seed", "11"}, 4);
+    window->measurementChart().flush();
+    QCoreApplication::processEvents();
+    saveScreenshot(screenPicture(nullptr), "workbench-history-button.png");
+    click("BitBtnAllMeasurements");
+    ASSERT_EQ(form().MeasurementSeries().size(), 4u);
+    ASSERT_TRUE(waitFor([this] {
+        const std::vector<THistorySeriesSummary> found = history.Store()->FindSeries({});
+        return found.size() == 1 && found[0].Fruits == 4;
+    }));
+    const QList<QStringList> measured = Results(form());
+    messages->scriptAnswer(MessageAnswer::Yes);
+    click("BitBtnClearMeasurements");
+
+    window->handle([this] { form().BitBtnHistoryClick(); });
+    ui::HistoryWindow* historyWindow = history.Window();
+    ASSERT_TRUE(historyWindow);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(historyWindow));
+    ASSERT_EQ(historyWindow->table()->model()->rowCount(), 1);
+    historyWindow->table()->selectRow(0);
+    QCoreApplication::processEvents();
+    saveScreenshot(historyWindow->grab().toImage(), "workbench-history-window.png");
+
+    QTest::mouseClick(historyWindow->button(QStringLiteral("Open")), Qt::LeftButton);
+    ASSERT_EQ(form().MeasurementSeries().size(), 4u);
+    EXPECT_EQ(Results(form()), measured) << "the same curves give the same results";
+    EXPECT_TRUE(form().StoredSeriesSource().startsWith(QStringLiteral("History: Apple of ")));
+    window->measurementChart().flush();
+    window->summaryChart().flush();
+    QCoreApplication::processEvents();
+    saveScreenshot(screenPicture(nullptr), "workbench-history-series-opened.png");
+}
+
 } // namespace qlx::studio::test

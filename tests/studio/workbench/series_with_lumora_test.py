@@ -9,6 +9,7 @@ endpoint.
 import os
 import re
 import socket
+import sqlite3
 import subprocess
 import sys
 import unittest
@@ -118,6 +119,9 @@ class SeriesWithLumoraTest(ProcessTestCase):
             self.assertEqual(transfer["CONFIGURATION-NAME"], "Demo")
             self.assertAlmostEqual(float(transfer["MAX-FORCE"]), float(log_value(log, "Max. force")), places=2)
 
+        # The history holds the series once, its fruits in order with the logs' values.
+        self.expect_history_series(logs, "D17", "08:15")
+
         # The summary holds the logs' curves side by side.
         summary = [row.split("\t") for row in read_lines(os.path.join(self.results, "summary.csv"))]
         self.assertEqual(summary[0], ["Deflection /mm", "Force (#1) /kg", "Force (#2) /kg", "Force (#3) /kg"])
@@ -128,6 +132,23 @@ class SeriesWithLumoraTest(ProcessTestCase):
             for fruit, log in enumerate(logs):
                 points = log_points(log)
                 self.assertEqual(row[1 + fruit], points[index][1] if index < len(points) else "")
+
+    def expect_history_series(self, logs, delivery_code, time_code):
+        data = os.path.join(self.dir.name, "data")
+        self.assertFalse(os.path.exists(os.path.join(data, "history.sqlite.pending")), "fruits left waiting")
+        history = sqlite3.connect(os.path.join(data, "history.sqlite"))
+        self.addCleanup(history.close)
+        series = history.execute("SELECT id, kind, configuration_name, delivery_code, time_code, fruits,"
+                                 " driver_version FROM series").fetchall()
+        self.assertEqual(len(series), 1, series)
+        series_id, kind, name, delivery, time, fruits, driver = series[0]
+        self.assertEqual((kind, name, delivery, time, fruits), (0, "Demo", delivery_code, time_code, len(logs)))
+        self.assertTrue(driver.startswith("libqlx_dll"), driver)
+        kept = history.execute("SELECT r.value, r.decimals FROM measurement m JOIN result r ON r.measurement_id = m.id"
+                               " WHERE m.series_id = ? AND r.value_name = 'Max. force' ORDER BY m.idx",
+                               (series_id,)).fetchall()
+        self.assertEqual(["%.*f" % (decimals, value) for value, decimals in kept],
+                         [log_value(log, "Max. force") for log in logs])
 
     def expect_series_without_lumora(self, warning):
         self.run_series(TMPDIR=self.dir.name)  # the lock of a refused folder lies there
