@@ -111,10 +111,6 @@ QLXStudioMainWindow::QLXStudioMainWindow(const FormFactory& AMakeForm, QWidget* 
     statusBar()->addPermanentWidget(FHistoryStatusText);
     statusBar()->setSizeGripEnabled(false);
 
-    auto* history = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_H), this);
-    history->setObjectName(QStringLiteral("ShortcutHistory"));
-    connect(history, &QShortcut::activated, this, [this] { handle([this] { FForm->BitBtnHistoryClick(); }); });
-
     auto* lumoraCheck = new QTimer(this);
     lumoraCheck->setObjectName(QStringLiteral("TimerLumoraCheck"));
     connect(lumoraCheck, &QTimer::timeout, this, [this] { handle([this] { FForm->TimerLumoraCheckTimer(); }); });

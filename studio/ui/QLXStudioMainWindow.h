@@ -21,6 +21,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollArea;
+class QShortcut;
 class QTextEdit;
 class QToolButton;
 
@@ -93,8 +94,9 @@ private:
     void applyCursor();
     void buildShortcuts();
     // A key that presses AButton, whose panel is APanel.
-    void addButtonShortcut(const char* AButton, TCategoryPanel APanel, const QKeySequence& AKey, const QString& AAction);
-    void addShortcut(const QKeySequence& AKey, const QString& AAction, const std::function<void()>& AAct);
+    QShortcut* addButtonShortcut(const char* AButton, TCategoryPanel APanel, const QKeySequence& AKey,
+                                 const QString& AAction);
+    QShortcut* addShortcut(const QKeySequence& AKey, const QString& AAction, const std::function<void()>& AAct);
     // As the user would: the panel opened (the form decides whether it may),
     // the button focused (which ends an edit under way), then pressed.
     void pressByShortcut(QPushButton* AButton, TCategoryPanel APanel);

@@ -25,25 +25,29 @@ void QLXStudioMainWindow::buildShortcuts()
                       QStringLiteral("Open a stored series"));
     addButtonShortcut("BitBtnAppSettings", TCategoryPanel::DeviceControl, QKeySequence(Qt::CTRL | Qt::Key_Comma),
                       QStringLiteral("Application settings (APP SETUP)"));
+    addButtonShortcut("BitBtnHistory", TCategoryPanel::DeviceControl, QKeySequence(Qt::CTRL | Qt::Key_H),
+                      QStringLiteral("History of measurements"))
+        ->setObjectName(QStringLiteral("ShortcutHistory"));
     addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), QStringLiteral("Quit"), [this] { close(); });
     addShortcut(QKeySequence(Qt::Key_F1), QStringLiteral("This help"), [this] { showHelp(); });
 }
 
-void QLXStudioMainWindow::addShortcut(const QKeySequence& AKey, const QString& AAction,
-                                      const std::function<void()>& AAct)
+QShortcut* QLXStudioMainWindow::addShortcut(const QKeySequence& AKey, const QString& AAction,
+                                            const std::function<void()>& AAct)
 {
     auto* shortcut = new QShortcut(AKey, this);
     connect(shortcut, &QShortcut::activated, this, AAct);
     FShortcuts.append({AKey, AAction});
+    return shortcut;
 }
 
-void QLXStudioMainWindow::addButtonShortcut(const char* AButton, TCategoryPanel APanel, const QKeySequence& AKey,
-                                            const QString& AAction)
+QShortcut* QLXStudioMainWindow::addButtonShortcut(const char* AButton, TCategoryPanel APanel,
+                                                  const QKeySequence& AKey, const QString& AAction)
 {
     auto* button = findChild<QPushButton*>(QString::fromLatin1(AButton));
     Q_ASSERT(button);
     FShortcutOf.insert(button, AKey);
-    addShortcut(AKey, AAction, [this, button, APanel] { pressByShortcut(button, APanel); });
+    return addShortcut(AKey, AAction, [this, button, APanel] { pressByShortcut(button, APanel); });
 }
 
 void QLXStudioMainWindow::pressByShortcut(QPushButton* AButton, TCategoryPanel APanel)
