@@ -216,6 +216,9 @@ private:
     // One fruit in the execution dialog, evaluated, shown, added to the
     // summary and logged; false when the dialog was aborted or the link lost.
     bool RunMeasurement();
+    // The chart as it was before a reading's running curve: the selected
+    // fruit, or nothing.
+    void ShowChartWithoutRunningCurve();
     bool TransmitSelectedMeasurement();
     void SetAllMeasurementsNotRunning();
     void SetAllMeasurementsRunning();
