@@ -14,6 +14,8 @@
 //                        decoding runs on that thread as well)
 //   end_to_ready_*_ms    from the end-of-reading reply ("S") on the wire to
 //                        status bit 1 seen by a thread polling every 0.2 ms
+//   sample_to_driver_*   from a sample's last byte on the wire to the driver
+//                        holding it (its running curve, seen by that thread)
 //   arm_to_ready_*_ms    from the click on "ONE" to bit 1
 //   live / off           with the running curve drawn, and without it (the
 //                        library's table without the running curve, as with
@@ -81,17 +83,33 @@ public:
     std::vector<Paint> paints;
 };
 
-// The moments status bit 1 went on, seen by a thread as a polling client would.
-class ReadyBitWatch {
+// What the driver holds, seen by a thread as a polling client sees it every
+// 0.2 ms: the moments status bit 1 went on, and those its running curve grew.
+class DriverWatch {
 public:
-    explicit ReadyBitWatch(decltype(&::QLXBitStatus) ABitStatus)
-        : FThread([this, ABitStatus] {
+    struct Growth {
+        double atNs;
+        int sequence;
+        int count;
+    };
+
+    DriverWatch(decltype(&::QLXBitStatus) ABitStatus, decltype(&::QLXLiveSampleCount) ALiveSampleCount)
+        : FThread([this, ABitStatus, ALiveSampleCount] {
             bool was = false;
+            Growth last{0, 0, 0};
             while (!FStop) {
                 const bool on = ABitStatus(1) == 1;
-                if (on && !was) {
+                std::int32_t sequence = 0;
+                const int count = ALiveSampleCount(&sequence);
+                const double now = NowNs();
+                {
                     std::lock_guard lock(FMutex);
-                    FOn.push_back(NowNs());
+                    if (on && !was)
+                        FOn.push_back(now);
+                    if (sequence != last.sequence || count != last.count) {
+                        last = {now, sequence, count};
+                        FGrowth.push_back(last);
+                    }
                 }
                 was = on;
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -99,13 +117,13 @@ public:
         })
     {
     }
-    ~ReadyBitWatch()
+    ~DriverWatch()
     {
         FStop = true;
         FThread.join();
     }
-    // The first moment at or after ANs.
-    double FirstAfter(double ANs)
+    // The first moment bit 1 went on at or after ANs.
+    double ReadyAfter(double ANs)
     {
         std::lock_guard lock(FMutex);
         for (double at : FOn)
@@ -113,11 +131,21 @@ public:
                 return at;
         return 0;
     }
+    // The moment sample AIndex of reading ASequence was first held; 0 if never seen.
+    double SampleHeld(int ASequence, int AIndex)
+    {
+        std::lock_guard lock(FMutex);
+        for (const Growth& growth : FGrowth)
+            if (growth.sequence == ASequence && growth.count > AIndex)
+                return growth.atNs;
+        return 0;
+    }
 
 private:
     std::atomic<bool> FStop{false};
     std::mutex FMutex;
     std::vector<double> FOn;
+    std::vector<Growth> FGrowth;
     std::thread FThread;
 };
 
@@ -195,7 +223,7 @@ void BM_RunningCurveOnScreen(benchmark::State& state)
     }
     TQLXFunctions& table = const_cast<TQLXFunctions&>(QLXLibrary().Functions());
     const TQLXFunctions withLive = table;
-    ReadyBitWatch readyBit(table.QLXBitStatus);
+    DriverWatch driver(table.QLXBitStatus, table.QLXLiveSampleCount);
     QtChartSeries& curve = *workbench.Chart().lines()[0];
     app.paintTarget = workbench.Chart().viewport();
     app.drawnTo = [&curve] { return curve.hasPoints() ? curve.extent().maxX : -1.0; };
@@ -203,6 +231,7 @@ void BM_RunningCurveOnScreen(benchmark::State& state)
     struct Run {
         bool live;
         double armedNs; // "ONE" clicked
+        int sequence;   // the reading's in the driver
         std::vector<TimedApplication::Span> events;
         std::vector<TimedApplication::Paint> paints;
         TDataPoints samples;
@@ -221,9 +250,9 @@ void BM_RunningCurveOnScreen(benchmark::State& state)
             workbench.MeasureOne();
             app.recording = false;
             table = withLive;
-            Run run{live, armedNs, app.events, app.paints, {}};
             int sequence = 0;
             const int count = workbench.Qlx().LiveSampleCount(sequence);
+            Run run{live, armedNs, sequence, app.events, app.paints, {}};
             workbench.Qlx().GetLiveSamples(sequence, 0, std::max(count, 0), run.samples);
             runs.push_back(std::move(run));
         }
@@ -235,6 +264,7 @@ void BM_RunningCurveOnScreen(benchmark::State& state)
         return;
     }
 
+    std::vector<double> heldLive, heldOff; // ms from the wire to the driver holding the sample
     std::vector<double> latency, busyLive, busyOff, endToReadyLive, endToReadyOff, armToReadyLive, armToReadyOff;
     double longestEvent = 0;
     int eventsOver40ms = 0; // all readings
@@ -269,9 +299,12 @@ void BM_RunningCurveOnScreen(benchmark::State& state)
         (run.live ? busyLive : busyOff).push_back(100.0 * busy / (to - from));
         if (run.live)
             wireSeconds += (to - from) / 1e9;
-        const double ready = readyBit.FirstAfter(reading.endNs);
+        const double ready = driver.ReadyAfter(reading.endNs);
         (run.live ? endToReadyLive : endToReadyOff).push_back((ready - reading.endNs) / 1e6);
         (run.live ? armToReadyLive : armToReadyOff).push_back((ready - run.armedNs) / 1e6);
+        for (std::size_t k = 0; k < reading.samplesNs.size(); ++k)
+            if (const double held = driver.SampleHeld(run.sequence, int(k)); held > 0)
+                (run.live ? heldLive : heldOff).push_back((held - reading.samplesNs[k]) / 1e6);
         if (!run.live)
             continue;
         for (const TimedApplication::Paint& paint : run.paints) {
@@ -314,6 +347,10 @@ void BM_RunningCurveOnScreen(benchmark::State& state)
     for (const auto& [type, ns] : busyByType)
         if (ns / 1e9 / wireSeconds > 0.002)
             state.counters["ui_busy_pct_event_" + std::to_string(type)] = 100.0 * ns / 1e9 / wireSeconds;
+    state.counters["sample_to_driver_live_median_ms"] = Percentile(heldLive, 0.5);
+    state.counters["sample_to_driver_off_median_ms"] = Percentile(heldOff, 0.5);
+    state.counters["sample_to_driver_live_p99_ms"] = Percentile(heldLive, 0.99);
+    state.counters["sample_to_driver_off_p99_ms"] = Percentile(heldOff, 0.99);
     state.counters["end_to_ready_live_ms"] = Percentile(endToReadyLive, 0.5);
     state.counters["end_to_ready_off_ms"] = Percentile(endToReadyOff, 0.5);
     state.counters["arm_to_ready_live_ms"] = Percentile(armToReadyLive, 0.5);
