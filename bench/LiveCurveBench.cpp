@@ -5,9 +5,10 @@
 //   sample_to_screen_*   from the last byte of a sample's reply on the wire
 //                        (qlx-sim's transcript) to the end of the first paint
 //                        of the measurement chart that shows it
-//   longest_event_ms     the longest the user-interface thread spent on one
+//   longest_event_*_ms   the longest the user-interface thread spent on one
 //                        event while the samples came (no frame can be longer);
-//   events_over_40ms     how many took longer than 40 ms, in all readings
+//   events_over_40ms_*   how many took longer than 40 ms, with and without
+//                        the curve drawn (a busy machine stalls both alike)
 //   longest_paint_ms     the longest paint of the measurement chart meanwhile
 //   ui_busy_pct_*        the user-interface thread's time in events over the
 //                        time the samples took on the wire (the driver's own
@@ -266,8 +267,10 @@ void BM_RunningCurveOnScreen(benchmark::State& state)
 
     std::vector<double> heldLive, heldOff; // ms from the wire to the driver holding the sample
     std::vector<double> latency, busyLive, busyOff, endToReadyLive, endToReadyOff, armToReadyLive, armToReadyOff;
-    double longestEvent = 0;
-    int eventsOver40ms = 0; // all readings
+    double longestEventLive = 0;
+    double longestEventOff = 0;
+    int eventsOver40msLive = 0;
+    int eventsOver40msOff = 0;
     double longestPaint = 0;
     std::vector<double> paintMs; // the chart's paints while the samples came
     double wireSeconds = 0;      // the time the live readings' samples took on the wire
@@ -292,8 +295,9 @@ void BM_RunningCurveOnScreen(benchmark::State& state)
                     busyByType[span.type] += end - start;
             }
             if (span.end > from && span.start < to) {
-                longestEvent = std::max(longestEvent, (span.end - span.start) / 1e6);
-                eventsOver40ms += span.end - span.start > 40e6 ? 1 : 0;
+                double& longest = run.live ? longestEventLive : longestEventOff;
+                longest = std::max(longest, (span.end - span.start) / 1e6);
+                (run.live ? eventsOver40msLive : eventsOver40msOff) += span.end - span.start > 40e6 ? 1 : 0;
             }
         }
         (run.live ? busyLive : busyOff).push_back(100.0 * busy / (to - from));
@@ -335,8 +339,10 @@ void BM_RunningCurveOnScreen(benchmark::State& state)
     state.counters["sample_to_screen_median_ms"] = Percentile(latency, 0.5);
     state.counters["sample_to_screen_p99_ms"] = Percentile(latency, 0.99);
     state.counters["sample_to_screen_max_ms"] = latency.empty() ? 0 : *std::max_element(latency.begin(), latency.end());
-    state.counters["longest_event_ms"] = longestEvent;
-    state.counters["events_over_40ms"] = eventsOver40ms;
+    state.counters["longest_event_live_ms"] = longestEventLive;
+    state.counters["longest_event_off_ms"] = longestEventOff;
+    state.counters["events_over_40ms_live"] = eventsOver40msLive;
+    state.counters["events_over_40ms_off"] = eventsOver40msOff;
     state.counters["longest_paint_ms"] = longestPaint;
     state.counters["paint_median_ms"] = Percentile(paintMs, 0.5);
     state.counters["paints_per_s"] = double(paintMs.size()) / wireSeconds;
