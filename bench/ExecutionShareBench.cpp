@@ -4,6 +4,7 @@
 // time, against qlx-sim at fast pacing, minus the time qlx-sim's transcript
 // says the reading took on its side (from the "r" it received to the
 // end-of-reading reply it wrote). The parts of the share are reported too.
+#include "bench/WorkbenchBenchSupport.h"
 #include "studio/app/UMeasurementExecutionForm.h"
 #include "studio/binding/UQLX.h"
 #include "studio/ui/QtMainFormDialogs.h"
@@ -26,12 +27,8 @@ namespace {
 
 using namespace qlx::studio;
 
-double NowNs()
-{
-    return double(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::steady_clock::now().time_since_epoch())
-                      .count());
-}
+using qlx::bench::NowNs;
+using qlx::bench::Percentile;
 
 // The binding, with the moments the dialog reaches the driver.
 class TimedQLX final : public IQLX {
@@ -111,22 +108,13 @@ std::vector<SimReading> SimReadings(const QString& ATranscript)
     double epochNs = 0;
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
-        const qsizetype clock = line.indexOf("monotonic clock at 0: ");
-        if (clock >= 0)
-            epochNs = line.mid(clock + 22).split(' ').front().toDouble();
-        const double atNs = epochNs + line.split(' ').front().toDouble() * 1e9;
+        const double atNs = qlx::bench::TranscriptLineNs(line, epochNs);
         if (line.contains(" in  ") && line.mid(line.indexOf(" in  ") + 5).contains('r'))
             readings.push_back({atNs, 0});
         else if (line.contains(" out ") && line.contains("S#") && !readings.empty() && readings.back().endNs == 0)
             readings.back().endNs = atNs;
     }
     return readings;
-}
-
-double Percentile(std::vector<double> AValues, double AP)
-{
-    std::sort(AValues.begin(), AValues.end());
-    return AValues[std::min(AValues.size() - 1, std::size_t(AP * double(AValues.size() - 1) + 0.5))];
 }
 
 void BM_WorkbenchShareOfAMeasurement(benchmark::State& state)
@@ -212,14 +200,8 @@ BENCHMARK(BM_WorkbenchShareOfAMeasurement)->Arg(40)->Iterations(1)->Unit(benchma
 
 int main(int argc, char** argv)
 {
-    // A private home: the driver's record and message log go to a temporary folder.
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", home.path().toLocal8Bit());
-    qputenv("QLX_MESSAGE_LOG", (home.path() + "/messages.jsonl").toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qlx::bench::UsePrivateHome(home.path());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

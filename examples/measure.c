@@ -40,7 +40,8 @@ static const char usage[] =
     "\n"
     "Measures one fruit on the QLX firmness tester through the driver library\n"
     "and prints the maximum force, its deflection, the last force, the energy\n"
-    "and the curve at 0.1 mm steps as CSV.\n"
+    "and the curve at 0.1 mm steps as CSV. While the probe goes into the fruit\n"
+    "it tells on stderr how far it has gone (the running curve).\n"
     "\n"
     "  CONFIG_FOLDER   the folder of the driver's QLX_DLL.CFG, which names the\n"
     "                  serial port (the instrument on USB needs none)\n"
@@ -60,6 +61,47 @@ static int wait_for_bit(int32_t bit, int seconds)
             return 1;
         sleep_ms(10);
     }
+    return 0;
+}
+
+/* Waits for the end of the reading, polling status bit 1 every 10 ms. Meanwhile
+   it reads the running curve in steps, each sample once, and tells on stderr
+   how far the probe has gone (ten times a second at most). The reading that
+   was the newest before the instrument was armed (`earlier`) is not this
+   fruit's. Returns 1 when the reading ended; *samples: those read. */
+static int wait_for_reading(int32_t earlier, int seconds, int32_t* samples)
+{
+    enum { STEP = 256 };
+    float deflection[STEP], force[STEP];
+    int32_t reading = 0; /* the sequence number of this fruit's reading, once it began */
+    int32_t first = 0;   /* the next sample to read */
+    int32_t told = 0;
+    for (int waited = 0; waited < seconds * 1000; waited += 10) {
+        const int ended = QLXBitStatus(1) == 1; /* asked first: no sample comes after the end */
+        int32_t sequence = 0;
+        const int32_t count = QLXLiveSampleCount(&sequence);
+        if (sequence != earlier && sequence != reading) { /* a new reading: from its first sample on */
+            reading = sequence;
+            first = 0;
+        }
+        if (reading != 0 && count > first) {
+            int32_t got;
+            while ((got = QLXGetLiveSamples(reading, first, deflection, force, STEP)) > 0) {
+                first += got;
+                if ((ended || waited % 100 == 0) && first != told) {
+                    fprintf(stderr, "qlx-measure: %d samples, %.2f mm, %.3f kg\n", (int)first,
+                            deflection[got - 1], force[got - 1]);
+                    told = first;
+                }
+            }
+        }
+        if (ended) {
+            *samples = first;
+            return 1;
+        }
+        sleep_ms(10);
+    }
+    *samples = first;
     return 0;
 }
 
@@ -85,10 +127,15 @@ int main(int argc, char** argv)
         fprintf(stderr, "qlx-measure: the instrument does not respond\n");
         status = 2;
     } else {
+        int32_t earlier = 0;
+        int32_t samples = 0;
+        QLXLiveSampleCount(&earlier);
         QLXDoFirmnessReading();
-        if (!wait_for_bit(1, seconds)) {
+        if (!wait_for_reading(earlier, seconds, &samples)) {
             fprintf(stderr, "qlx-measure: no firmness reading arrived\n");
             status = 3;
+        } else {
+            fprintf(stderr, "qlx-measure: the reading ended after %d samples\n", (int)samples);
         }
     }
     if (status == 0) {

@@ -232,6 +232,9 @@ private:
     // One fruit in the execution dialog, evaluated, shown, added to the
     // summary and logged; false when the dialog was aborted or the link lost.
     bool RunMeasurement();
+    // The chart as it was before a reading's running curve: the selected
+    // fruit, or nothing.
+    void ShowChartWithoutRunningCurve();
     // Hands the selected measurement to Lumora and notes the outcome in the
     // status bar ("Fruit 5 sent to Lumora").
     bool TransmitSelectedMeasurement();

@@ -5,6 +5,7 @@
 #include "common/MessageSeam.h"
 #include "studio/app/EvaluationCopy.h"
 #include "studio/app/ExistingFolder.h"
+#include "studio/app/LiveCurveDrawing.h"
 #include "studio/app/MainFormCharts.h"
 #include "studio/app/MainFormDialogs.h"
 #include "studio/app/MainFormExchange.h"
@@ -26,14 +27,35 @@ bool TQLXStudioMainForm::RunMeasurement()
     // One execution dialog for one fruit; the window shows the locks (and the
     // fruit before) while it is open.
     TMeasurementExecutionForm execution(*FQLX);
+    TLiveCurveDrawing liveCurve(*FQLX, FChartMeasurement);
     TDataPoints dataPoints;
     DrawNow();
-    if (!execution.ExecuteMeasurement(dataPoints,
-                                      FCurrentQLXMeasurementConfiguration->MeasurementEvaluation().DisplacementResolution(),
-                                      [this, &execution] { FDialogs.ShowMeasurementExecution(execution); }))
+    bool measured = false;
+    // An aborted reading leaves no running curve behind.
+    const auto dropRunningCurve = qScopeGuard([&] {
+        liveCurve.Stop();
+        if (!measured && liveCurve.Drawn())
+            ShowChartWithoutRunningCurve();
+    });
+    liveCurve.Start();
+    measured = execution.ExecuteMeasurement(
+        dataPoints, FCurrentQLXMeasurementConfiguration->MeasurementEvaluation().DisplacementResolution(),
+        [this, &execution] { FDialogs.ShowMeasurementExecution(execution); });
+    liveCurve.Stop();
+    if (!measured)
         return false;
-    AppendMeasurement(std::move(dataPoints));
+    AppendMeasurement(std::move(dataPoints)); // the finished curve replaces the running one
     return true;
+}
+
+void TQLXStudioMainForm::ShowChartWithoutRunningCurve()
+{
+    if (!FQLXMeasurementSeries.empty()) {
+        ShowSelectedMeasurement();
+        return;
+    }
+    for (int index = 1; index <= IMeasurementChart::SeriesCount; ++index)
+        FChartMeasurement.Series(index).Clear();
 }
 
 std::unique_ptr<TQLXMeasurement> TQLXStudioMainForm::EvaluatedMeasurement(TDataPoints ADataPoints,

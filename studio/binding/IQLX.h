@@ -30,6 +30,23 @@ public:
     virtual int GetDatapointsCount(TDisplacementResolution ADisplacementResolution) = 0;
     virtual TDataPoints GetDatapoints(TDisplacementResolution ADisplacementResolution) = 0;
 
+    // The running curve of the newest reading, read in steps while the probe
+    // goes into the fruit. A driver library without it (an older one) has no
+    // running curve: both answer -1.
+    // The samples so far; the reading's sequence number goes to ASequence.
+    virtual int LiveSampleCount(int& ASequence)
+    {
+        ASequence = 0;
+        return -1;
+    }
+    // Appends up to AMaxCount samples of reading ASequence from index AFirst
+    // on to ASamples and returns how many; -2 when ASequence is no longer the
+    // newest reading.
+    virtual int GetLiveSamples(int /*ASequence*/, int /*AFirst*/, int /*AMaxCount*/, TDataPoints& /*ASamples*/)
+    {
+        return -1;
+    }
+
     // Each reads one status bit afresh; true only when the driver answers exactly 1.
     virtual bool Initialized() const = 0;
     virtual bool Connected() = 0;

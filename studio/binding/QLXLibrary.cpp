@@ -50,6 +50,13 @@ const TBinding Bindings[] = {
 };
 static_assert(std::size(Bindings) == 22);
 
+// The running curve came later: a library without it still loads, and the
+// workbench measures without drawing the curve as it grows.
+const TBinding OptionalBindings[] = {
+    {"QLXLiveSampleCount", &Assign<&TQLXFunctions::QLXLiveSampleCount>},
+    {"QLXGetLiveSamples", &Assign<&TQLXFunctions::QLXGetLiveSamples>},
+};
+
 } // namespace
 
 const std::array<const char*, 22> QLXFunctionNames = [] {
@@ -97,6 +104,10 @@ void TQLXLibrary::Resolve()
         if (!address)
             throw EQLXError(QStringLiteral("Address of %1 not found").arg(QLatin1String(binding.name)));
         binding.assign(FFunctions, address);
+    }
+    for (const TBinding& binding : OptionalBindings) {
+        if (const QFunctionPointer address = FLibraryHandle.resolve(binding.name))
+            binding.assign(FFunctions, address);
     }
 }
 

@@ -16,7 +16,7 @@ namespace qlx::studio {
 
 enum TLibraryLoadState : std::uint8_t {
     lsNotLoaded = 0,       // before the attempt and after unloading
-    lsLoaded = 1,          // all 22 functions resolved
+    lsLoaded = 1,          // all 22 functions resolved (the optional ones when present)
     lsLoadFailed = 2,      // the library could not be loaded
     lsFunctionMissing = 3, // loaded, but a function is missing
 };
@@ -45,6 +45,9 @@ struct TQLXFunctions {
     decltype(&::QLXReadMass) QLXReadMass = nullptr;
     decltype(&::QLXGetCoordCnt) QLXGetCoordCnt = nullptr;
     decltype(&::QLXGetGraphCoord) QLXGetGraphCoord = nullptr;
+    // Optional: null when the library has no running curve (an older one).
+    decltype(&::QLXLiveSampleCount) QLXLiveSampleCount = nullptr;
+    decltype(&::QLXGetLiveSamples) QLXGetLiveSamples = nullptr;
 };
 
 // The 22 exported names, in the order they are resolved.

@@ -72,4 +72,29 @@ TDataPoints TQLX::GetDatapoints(TDisplacementResolution ADisplacementResolution)
     return result;
 }
 
+int TQLX::LiveSampleCount(int& ASequence)
+{
+    ASequence = 0;
+    if (!F.QLXLiveSampleCount)
+        return -1;
+    std::int32_t sequence = 0;
+    const std::int32_t count = F.QLXLiveSampleCount(&sequence);
+    ASequence = sequence;
+    return count;
+}
+
+int TQLX::GetLiveSamples(int ASequence, int AFirst, int AMaxCount, TDataPoints& ASamples)
+{
+    if (!F.QLXGetLiveSamples || AMaxCount < 0)
+        return -1;
+    TSingleArray deflection(std::size_t(AMaxCount), 0.0f);
+    TSingleArray force(std::size_t(AMaxCount), 0.0f);
+    const int copied = F.QLXGetLiveSamples(ASequence, AFirst, deflection.data(), force.data(), AMaxCount);
+    // Never more than the arrays hold, whatever the driver answers.
+    const int n = std::min(copied, AMaxCount);
+    for (int i = 0; i < n; ++i)
+        ASamples.push_back({deflection[std::size_t(i)], force[std::size_t(i)]});
+    return copied < 0 ? copied : n;
+}
+
 } // namespace qlx::studio

@@ -40,6 +40,9 @@ public:
     // Empty when the driver has no curve (a count below 1, also the -1 of an
     // uninitialised driver) or the copy returns 0 or less.
     TDataPoints GetDatapoints(TDisplacementResolution ADisplacementResolution) override;
+    // -1 when the loaded library lacks the running curve.
+    int LiveSampleCount(int& ASequence) override;
+    int GetLiveSamples(int ASequence, int AFirst, int AMaxCount, TDataPoints& ASamples) override;
 
     bool Initialized() const override { return FInitialized; }
     bool Connected() override { return GetBitStatus(3) == 1; }

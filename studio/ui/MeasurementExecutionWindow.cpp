@@ -1,12 +1,15 @@
 #include "studio/ui/MeasurementExecutionWindow.h"
 
 #include "studio/app/ApplicationExceptionDisplay.h"
+#include "studio/ui/ExecutionDialogPlacement.h"
 #include "studio/ui/FocusedButtonKeys.h"
 #include "studio/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -92,8 +95,14 @@ void MeasurementExecutionWindow::showEvent(QShowEvent* AEvent)
 {
     QDialog::showEvent(AEvent);
     FBitBtnAbort->setFocus(); // the one control: Enter and Space press it
-    MoveOntoScreen(*this, TMeasurementExecutionForm::Placement(FOwnerFormLeft, FOwnerFormBottom,
-                                                               frameGeometry().height()));
+    QPoint topLeft = TMeasurementExecutionForm::Placement(FOwnerFormLeft, FOwnerFormBottom, frameGeometry().height());
+    if (FKeptInSight.isValid() && parentWidget()) {
+        QScreen* screen = QGuiApplication::screenAt(topLeft);
+        topLeft = ExecutionDialogPlacement(QRect(topLeft, frameGeometry().size()),
+                                           parentWidget()->window()->frameGeometry(), FKeptInSight,
+                                           (screen ? screen : this->screen())->availableGeometry());
+    }
+    MoveOntoScreen(*this, topLeft);
 }
 
 void MeasurementExecutionWindow::closeEvent(QCloseEvent* AEvent)

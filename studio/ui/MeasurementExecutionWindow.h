@@ -6,6 +6,7 @@
 #include "studio/app/UMeasurementExecutionForm.h"
 
 #include <QDialog>
+#include <QRect>
 
 class QToolButton;
 
@@ -14,11 +15,17 @@ namespace qlx::studio {
 class MeasurementExecutionWindow final : public QDialog {
     Q_OBJECT
 public:
-    // Placed at the owner's lower left corner (TMeasurementExecutionForm::Placement).
+    // Placed at the owner's lower left corner (TMeasurementExecutionForm::Placement)
+    // unless that hides the area kept in sight.
     MeasurementExecutionWindow(TMeasurementExecutionForm& AForm, QWidget* AOwner, int AOwnerFormLeft,
                                int AOwnerFormBottom);
 
     QToolButton* BitBtnAbort() const { return FBitBtnAbort; }
+
+    // The area (screen coordinates) the dialog must leave in sight: the
+    // measurement chart that draws the curve as it grows. The dialog moves
+    // away from its usual place when that would hide it.
+    void KeepInSight(const QRect& AArea) { FKeptInSight = AArea; }
 
     // Esc means "Abort": the logic ends the dialog.
     void reject() override;
@@ -32,6 +39,7 @@ private:
     int FOwnerFormLeft;
     int FOwnerFormBottom;
     QToolButton* FBitBtnAbort;
+    QRect FKeptInSight;
 };
 
 } // namespace qlx::studio

@@ -92,10 +92,23 @@ void XYChartView::fitAxes()
     if (wanted == FFitted)
         return; // the other lines need no new layout
     FFitted = wanted;
-    FAxisX->setRange(wanted.minX, wanted.maxX);
-    FAxisY->setRange(wanted.minY, wanted.maxY);
-    FAxisX->applyNiceNumbers();
-    FAxisY->applyNiceNumbers();
+    SetNiceRange(*FAxisX, wanted.minX, wanted.maxX);
+    SetNiceRange(*FAxisY, wanted.minY, wanted.maxY);
+}
+
+void XYChartView::SetNiceRange(QValueAxis& AAxis, double AMin, double AMax)
+{
+    // Worked out on an axis outside the chart first: a curve that grows
+    // within the axis' nice range (the running curve, 25 times a second)
+    // then costs the chart no new layout.
+    FNiceNumbers.setTickCount(AAxis.tickCount());
+    FNiceNumbers.setRange(AMin, AMax);
+    FNiceNumbers.applyNiceNumbers();
+    if (FNiceNumbers.min() == AAxis.min() && FNiceNumbers.max() == AAxis.max()
+        && FNiceNumbers.tickCount() == AAxis.tickCount())
+        return;
+    AAxis.setRange(AMin, AMax);
+    AAxis.applyNiceNumbers();
 }
 
 } // namespace qlx::studio

@@ -7,10 +7,10 @@
 
 #include <QChartView>
 #include <QLocale>
+#include <QValueAxis>
 #include <memory>
 #include <vector>
 
-class QValueAxis;
 
 namespace qlx::studio {
 
@@ -37,8 +37,12 @@ protected:
     void fitAxes();
 
 private:
+    // AAxis spans AMin to AMax widened to nice numbers.
+    void SetNiceRange(QValueAxis& AAxis, double AMin, double AMax);
+
     QValueAxis* FAxisX;
     QValueAxis* FAxisY;
+    QValueAxis FNiceNumbers; // never shown
     std::vector<std::unique_ptr<QtChartSeries>> FLines;
     ChartExtent FFitted{0, 1, 0, 1};
     bool FAxesOnlyGrow;

@@ -78,6 +78,45 @@ TEST_F(RealLibraryTest, ReadingThroughTheBinding)
     EXPECT_TRUE(instrument.TakeDriverMessages().isEmpty()) << "no sequence message through the binding";
 }
 
+TEST_F(RealLibraryTest, TheRunningCurveThroughTheBinding)
+{
+    TQLX qlx;
+    int sequence = 0;
+    EXPECT_EQ(qlx.LiveSampleCount(sequence), -1) << "before Init";
+    qlx.Init();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return qlx.Responding(); })) << "the instrument did not respond";
+    int before = 0;
+    qlx.LiveSampleCount(before);
+
+    qlx.DoFirmnessReading();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return qlx.FirmnessReadingAvailable(); })) << "no reading arrived";
+    const int count = qlx.LiveSampleCount(sequence);
+    EXPECT_NE(sequence, before) << "a new reading";
+    EXPECT_GE(count, 77) << "every sample of the fruit";
+    // In steps of 7, as the workbench reads while the probe moves: the same
+    // samples as in one step, each once, in order.
+    TDataPoints stepwise;
+    for (int got = 0; int(stepwise.size()) < count; ) {
+        got = qlx.GetLiveSamples(sequence, int(stepwise.size()), 7, stepwise);
+        ASSERT_GT(got, 0);
+    }
+    TDataPoints whole;
+    EXPECT_EQ(qlx.GetLiveSamples(sequence, 0, count + 10, whole), count);
+    ASSERT_EQ(stepwise.size(), whole.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        EXPECT_EQ(stepwise[i].Deflection, whole[i].Deflection) << i;
+        EXPECT_EQ(stepwise[i].Force, whole[i].Force) << i;
+        if (i > 0) {
+            EXPECT_GT(whole[i].Deflection, whole[i - 1].Deflection) << i;
+        }
+    }
+    EXPECT_NEAR(whole.back().Force, qlx.ReadMaxFirmness(), 0.001) << "the forces are the finished curve's";
+    TDataPoints none;
+    EXPECT_EQ(qlx.GetLiveSamples(sequence + 1, 0, 10, none), -2) << "not the newest reading";
+    qlx.Quit();
+    instrument.TakeDriverMessages();
+}
+
 TEST_F(RealLibraryTest, TheWatcherSeesTheInstrumentGoAway)
 {
     TQLX qlx;

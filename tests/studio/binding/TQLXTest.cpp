@@ -174,5 +174,17 @@ TEST_F(TQLXTest, GetDatapoints)
     }
 }
 
+TEST_F(TQLXTest, ALibraryWithoutTheRunningCurveLoadsAndHasNone)
+{
+    EXPECT_EQ(QLXLibrary().Functions().QLXLiveSampleCount, nullptr) << "the stand-in is an older library";
+    TQLX qlx;
+    int sequence = 7;
+    EXPECT_EQ(qlx.LiveSampleCount(sequence), -1);
+    EXPECT_EQ(sequence, 0);
+    TDataPoints samples;
+    EXPECT_EQ(qlx.GetLiveSamples(1, 0, 10, samples), -1);
+    EXPECT_TRUE(samples.empty());
+}
+
 } // namespace
 } // namespace qlx::studio::test

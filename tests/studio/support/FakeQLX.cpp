@@ -1,5 +1,7 @@
 #include "tests/studio/support/FakeQLX.h"
 
+#include <algorithm>
+
 namespace qlx::studio::test {
 
 void FakeQLX::setBit(int ABitNumber, bool AOn)
@@ -106,6 +108,31 @@ TDataPoints FakeQLX::GetDatapoints(TDisplacementResolution ADisplacementResoluti
     lastResolution = ADisplacementResolution;
     Count("GetDatapoints");
     return curve;
+}
+
+void FakeQLX::beginLiveReading()
+{
+    ++liveSequence;
+    liveSamples.clear();
+}
+
+int FakeQLX::LiveSampleCount(int& ASequence)
+{
+    Count("LiveSampleCount");
+    ASequence = std::max(liveSequence, 0);
+    return liveSequence < 0 ? -1 : int(liveSamples.size());
+}
+
+int FakeQLX::GetLiveSamples(int ASequence, int AFirst, int AMaxCount, TDataPoints& ASamples)
+{
+    Count("GetLiveSamples");
+    if (liveSequence < 0 || AFirst < 0 || AMaxCount < 0)
+        return -1;
+    if (ASequence != liveSequence)
+        return -2;
+    const int n = std::clamp(int(liveSamples.size()) - AFirst, 0, AMaxCount);
+    ASamples.insert(ASamples.end(), liveSamples.begin() + AFirst, liveSamples.begin() + AFirst + n);
+    return n;
 }
 
 } // namespace qlx::studio::test

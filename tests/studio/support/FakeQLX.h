@@ -40,6 +40,13 @@ public:
     // The resolution of the last GetDatapointsCount or GetDatapoints.
     std::optional<TDisplacementResolution> lastResolution;
     float maxFirmness = 1.5f;
+    // The running curve: the newest reading's sequence number and its samples
+    // so far (0 and none: no reading yet; -1: a driver without it). Read on
+    // the test's own thread only.
+    int liveSequence = 0;
+    TDataPoints liveSamples;
+    // Begins the next reading: a new sequence number, no samples yet.
+    void beginLiveReading();
 
     // Runs before each counted call with the operation's name ("Connected",
     // "ReadMaxFirmness", ...). May throw to make the call fail. Set it before
@@ -68,6 +75,8 @@ public:
     int GetBitStatus(int ABitNumber) override;
     int GetDatapointsCount(TDisplacementResolution ADisplacementResolution) override;
     TDataPoints GetDatapoints(TDisplacementResolution ADisplacementResolution) override;
+    int LiveSampleCount(int& ASequence) override;
+    int GetLiveSamples(int ASequence, int AFirst, int AMaxCount, TDataPoints& ASamples) override;
 
     bool Initialized() const override { return initialized_; }
     bool Connected() override { return Property("Connected", LinkOpen); }

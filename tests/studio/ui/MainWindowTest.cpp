@@ -13,6 +13,10 @@
 #include <QStatusBar>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cmath>
+#include <optional>
 #include <QTest>
 #include <QMenu>
 #include <QPainter>
@@ -165,6 +169,99 @@ TEST_F(MainWindowTest, ChartAndLegendClicksSelectAMeasurement)
     // Header, 50 points, blank, "Evaluation results", then max. force (caption,
     // "Values:", two values), slope to max. and total slope (three each).
     EXPECT_EQ(dialogs.protocols[0].size(), 1 + 50 + 1 + 1 + 4 + 3 + 3);
+}
+
+// While "Execute measurement" is open the fake driver receives a sample
+// every 2 ms; the chart shows the running curve as the user would see it.
+class LiveCurveWindowTest : public MainWindowTest {
+protected:
+    struct Moment {
+        double drawnTo; // mm: the right end of the curve drawn
+        int summaryLines;
+    };
+    // Clicks "ONE"; the dialog stays open for ten steps of 100 ms while
+    // samples come, then ends with the finished curve or is aborted.
+    void measureWhileSamplesCome(std::optional<TDataPoints> finished)
+    {
+        QtChartSeries& curve = *window->measurementChart().lines()[0];
+        replaces = 0;
+        moments.clear();
+        const auto counted = QObject::connect(curve.series(), &QLineSeries::pointsReplaced, [this] { ++replaces; });
+        dialogs.duringMeasurement = [&] {
+            windowQlx->beginLiveReading();
+            QTimer feed;
+            QObject::connect(&feed, &QTimer::timeout, [&] {
+                const float i = float(windowQlx->liveSamples.size());
+                windowQlx->liveSamples.push_back({0.01f * i, 0.02f * i + 0.3f * std::sin(0.05f * i)});
+            });
+            feed.start(2);
+            QElapsedTimer clock;
+            clock.start();
+            for (int step = 0; step < 10; ++step) {
+                QTest::qWait(100);
+                moments.push_back({curve.hasPoints() ? curve.extent().maxX : 0.0,
+                                   window->summaryChart().LineCount()});
+            }
+            secondsOpen = double(clock.elapsed()) / 1000.0;
+            replacesWhileOpen = replaces;
+        };
+        dialogs.measurements.push_back(std::move(finished));
+        QTest::mouseClick(child<QPushButton>("BitBtnOneMeasurement"), Qt::LeftButton);
+        dialogs.duringMeasurement = nullptr;
+        window->measurementChart().flush();
+        window->summaryChart().flush();
+        QObject::disconnect(counted);
+    }
+    QtChartSeries& line(int index) const { return *window->measurementChart().lines()[std::size_t(index - 1)]; }
+
+    std::vector<Moment> moments;
+    int replaces = 0;
+    int replacesWhileOpen = 0;
+    double secondsOpen = 0;
+};
+
+TEST_F(LiveCurveWindowTest, TheCurveGrowsAtMost25TimesASecondAndTheFinishedCurveReplacesIt)
+{
+    dialogs.measurements.push_back(RisingCurve(30));
+    QTest::mouseClick(child<QPushButton>("BitBtnOneMeasurement"), Qt::LeftButton);
+    window->measurementChart().flush();
+    ASSERT_EQ(line(1).extent().maxX, 14.5) << "the first fruit";
+
+    measureWhileSamplesCome(RisingCurve(60, 1.5f));
+    ASSERT_EQ(moments.size(), 10u);
+    for (std::size_t i = 1; i < moments.size(); ++i) {
+        EXPECT_GT(moments[i].drawnTo, moments[i - 1].drawnTo) << "the curve grows, step " << i;
+        EXPECT_EQ(moments[i].summaryLines, 1) << "the summary waits for the finished fruit, step " << i;
+    }
+    EXPECT_LT(moments.back().drawnTo, 14.5) << "the running curve, not the first fruit's";
+    EXPECT_LE(replacesWhileOpen, 25 * secondsOpen + 1) << "over " << secondsOpen << " s";
+    EXPECT_GE(replacesWhileOpen, 5) << "over " << secondsOpen << " s";
+
+    EXPECT_EQ(line(1).extent().maxX, 29.5) << "the finished curve, 60 points 0.5 mm apart";
+    EXPECT_TRUE(line(2).hasPoints()) << "with its regression line";
+    EXPECT_TRUE(window->measurementChart().isShownInLegend(2));
+    EXPECT_EQ(window->summaryChart().LineCount(), 2);
+}
+
+TEST_F(LiveCurveWindowTest, AnAbortedReadingLeavesNoCurveBehind)
+{
+    // Without a fruit before it the chart is empty again.
+    measureWhileSamplesCome(std::nullopt);
+    EXPECT_GT(moments.back().drawnTo, 0.0) << "the curve was drawn while the dialog was open";
+    for (int index = 1; index <= IMeasurementChart::SeriesCount; ++index)
+        EXPECT_FALSE(line(index).hasPoints()) << "series " << index;
+    EXPECT_TRUE(window->form().MeasurementSeries().empty());
+
+    // After a fruit, that fruit is shown again with its regression line.
+    dialogs.measurements.push_back(RisingCurve(30));
+    QTest::mouseClick(child<QPushButton>("BitBtnOneMeasurement"), Qt::LeftButton);
+    measureWhileSamplesCome(std::nullopt);
+    EXPECT_LT(moments.back().drawnTo, 14.5) << "the running curve was in the chart";
+    EXPECT_EQ(line(1).extent().maxX, 14.5);
+    EXPECT_TRUE(line(2).hasPoints());
+    EXPECT_TRUE(window->measurementChart().isShownInLegend(2));
+    EXPECT_EQ(window->summaryChart().LineCount(), 1);
+    EXPECT_EQ(window->form().MeasurementSeries().size(), 1u);
 }
 
 TEST_F(MainWindowTest, AFailureInAHandlerIsShownAndTheWindowGoesOn)
