@@ -161,6 +161,71 @@ void BM_AddMeasurementToSummary(benchmark::State& state)
 }
 BENCHMARK(BM_AddMeasurementToSummary)->Unit(benchmark::kMillisecond);
 
+// A series of state.range(0) fruits as the user lives it: the workbench's
+// own work for one more fruit (the measurement handed over until the whole
+// window is drawn, statistics included), a curve added to the summary with
+// its frame, the frames while scrolling through the fruits with the arrows,
+// and the resident growth of the whole series. The time is the one more fruit.
+void BM_LongSeries(benchmark::State& state)
+{
+    const int fruits = int(state.range(0));
+    Workbench bench(0);
+    bench.settle();
+    const double before = ResidentMegabytes();
+    QElapsedTimer filling;
+    filling.start();
+    bench.measure(fruits);
+    bench.window->repaint();
+    state.counters["fill_s"] = double(filling.nsecsElapsed()) / 1e9;
+    state.counters["resident_growth_MB"] = ResidentMegabytes() - before;
+
+    double longestFruit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.dialogs.measurements.push_back(FruitCurve(1.0f));
+        state.ResumeTiming();
+        QElapsedTimer fruit;
+        fruit.start();
+        bench.click(&TQLXStudioMainForm::BitBtnOneMeasurementClick);
+        bench.settle();
+        bench.window->repaint();
+        longestFruit = std::max(longestFruit, double(fruit.nsecsElapsed()) / 1e6);
+    }
+    state.counters["longest_fruit_ms"] = longestFruit;
+
+    // As the form adds a new fruit to the summary, the frame included.
+    SummaryChartView& summary = bench.window->summaryChart();
+    double longestAdd = 0;
+    for (int k = 0; k < 5; ++k) {
+        summary.RemoveLastLine();
+        summary.flush();
+        summary.viewport()->repaint();
+        QElapsedTimer frame;
+        frame.start();
+        const int count = int(bench.window->form().MeasurementSeries().size());
+        IXYChartSeries& line = summary.AddLine(count, QStringLiteral("#%1").arg(count));
+        bench.window->form().MeasurementSeries().back()->Draw(line);
+        summary.flush();
+        summary.viewport()->repaint();
+        longestAdd = std::max(longestAdd, double(frame.nsecsElapsed()) / 1e6);
+    }
+    state.counters["add_curve_frame_ms"] = longestAdd;
+
+    // Down the series with the arrow, each step drawn in full.
+    double longestScroll = 0;
+    const int count = int(bench.window->form().MeasurementSeries().size());
+    for (int position = count - 1; position > count - 11 && position > 0; --position) {
+        QElapsedTimer frame;
+        frame.start();
+        bench.window->handle([&] { bench.window->form().UpDownMeasurementSelectionClick(position); });
+        bench.settle();
+        bench.window->repaint();
+        longestScroll = std::max(longestScroll, double(frame.nsecsElapsed()) / 1e6);
+    }
+    state.counters["scroll_frame_ms"] = longestScroll;
+}
+BENCHMARK(BM_LongSeries)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_ShowSelectedMeasurement(benchmark::State& state)
 {
     Workbench bench(2);
@@ -288,6 +353,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // 10,000 fruits take minutes to fill: run by hand, with QLX_BENCH_LONG_SERIES=1.
+    if (qEnvironmentVariableIntValue("QLX_BENCH_LONG_SERIES") == 1)
+        benchmark::RegisterBenchmark("BM_LongSeries", BM_LongSeries)
+            ->Arg(10000)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,13 +1,28 @@
 #include "studio/ui/SummaryChartView.h"
 
+#include "studio/ui/SummaryLinesLayer.h"
+
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QMouseEvent>
+#include <QValueAxis>
 
 namespace qlx::studio {
+namespace {
+
+constexpr int LineWidth = 2;
+// How near a click must come to a line of the picture to select it.
+constexpr qreal ClickRadius = 4;
+// Between the grid and the chart's series.
+constexpr qreal OlderLinesZValue = 3.5;
+
+} // namespace
 
 SummaryChartView::SummaryChartView(QWidget* AParent)
     : XYChartView(QStringLiteral("ChartSummary"), true, AParent)
+    , FOlderLines(new SummaryLinesLayer(LineWidth, chart()))
+    , FOlderLinesEntry(new QLineSeries)
 {
     setAccessibleName(tr("Summary chart"));
     setAccessibleDescription(tr("One line per measurement of the series; click a line or its legend entry to "
@@ -16,6 +31,28 @@ SummaryChartView::SummaryChartView(QWidget* AParent)
     QSizePolicy policy = sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     setSizePolicy(policy);
+
+    FOlderLines->setZValue(OlderLinesZValue);
+    connect(chart(), &QChart::plotAreaChanged, this, &SummaryChartView::PlaceOlderLines);
+    for (QAbstractAxis* axis : chart()->axes())
+        if (auto* values = qobject_cast<QValueAxis*>(axis))
+            connect(values, &QValueAxis::rangeChanged, this, &SummaryChartView::PlaceOlderLines);
+
+    // First, so that it leads the legend.
+    FOlderLinesEntry->setObjectName(QStringLiteral("ChartSummaryOlderLines"));
+    chart()->addSeries(FOlderLinesEntry);
+    for (QAbstractAxis* axis : chart()->axes())
+        FOlderLinesEntry->attachAxis(axis);
+    FOlderLinesEntry->setPen(QPen(Qt::gray, LineWidth));
+    for (QLegendMarker* marker : chart()->legend()->markers(FOlderLinesEntry))
+        connect(marker, &QLegendMarker::clicked, this, [this] { emit legendClicked(std::nullopt); });
+    ShowOlderLinesEntry();
+    PlaceOlderLines();
+}
+
+int SummaryChartView::LineCount() const
+{
+    return int(FOlderLines->count() + lines().size());
 }
 
 void SummaryChartView::HoldDrawing(bool AHold)
@@ -30,31 +67,72 @@ void SummaryChartView::HoldDrawing(bool AHold)
 
 IXYChartSeries& SummaryChartView::AddLine(int ATag, const QString& ATitle)
 {
+    if (int(lines().size()) >= MaxLegendLines)
+        MoveOldestLineToPicture();
     QtChartSeries& line = addLine(ATitle);
     FTags.push_back(ATag);
     QLineSeries* series = line.series();
+    QPen pen = series->pen();
+    pen.setWidth(LineWidth);
+    series->setPen(pen);
     connect(series, &QLineSeries::clicked, this, [this, series] {
-        if (const std::optional<int> tag = tagOf(series))
+        if (const std::optional<int> tag = tagOf(series)) {
+            FLineClicked = true;
             emit lineClicked(*tag);
+        }
     });
     for (QLegendMarker* marker : chart()->legend()->markers(series))
         connect(marker, &QLegendMarker::clicked, this, [this, series] { emit legendClicked(tagOf(series)); });
-    ShowLegendWhileReadable();
     return line;
 }
 
-void SummaryChartView::ShowLegendWhileReadable()
+void SummaryChartView::MoveOldestLineToPicture()
 {
-    chart()->legend()->setVisible(LineCount() <= MaxLegendLines);
+    QtChartSeries& oldest = *lines().front();
+    oldest.flush(); // points still on their way are drawn too
+    FOlderLines->add({FTags.front(), oldest.series()->pen().color(), oldest.series()->points()});
+    FTags.erase(FTags.begin());
+    removeFirstLine();
+    ShowOlderLinesEntry();
 }
 
 void SummaryChartView::RemoveLastLine()
 {
-    if (FTags.empty())
+    if (!FTags.empty()) {
+        FTags.pop_back();
+        removeLastLine();
+    } else {
+        FOlderLines->removeLast();
+        ShowOlderLinesEntry();
+    }
+}
+
+void SummaryChartView::ShowOlderLinesEntry()
+{
+    const std::size_t older = FOlderLines->count();
+    if (older > 0)
+        FOlderLinesEntry->setName(older == 1 ? QStringLiteral("#1") : QStringLiteral("#1 … #%1").arg(older));
+    for (QLegendMarker* marker : chart()->legend()->markers(FOlderLinesEntry))
+        marker->setVisible(older > 0);
+}
+
+void SummaryChartView::PlaceOlderLines()
+{
+    FOlderLines->setPlot(chart()->plotArea(), axesRanges());
+}
+
+void SummaryChartView::mouseReleaseEvent(QMouseEvent* AEvent)
+{
+    // A line of the chart's own series answers first; it is drawn on top.
+    FLineClicked = false;
+    XYChartView::mouseReleaseEvent(AEvent);
+    if (FLineClicked || AEvent->button() != Qt::LeftButton)
         return;
-    FTags.pop_back();
-    removeLastLine();
-    ShowLegendWhileReadable();
+    const QPointF position = chart()->mapFromScene(mapToScene(AEvent->position().toPoint()));
+    if (!chart()->plotArea().contains(position))
+        return;
+    if (const std::optional<int> tag = FOlderLines->lineAt(position, ClickRadius))
+        emit lineClicked(*tag);
 }
 
 std::optional<int> SummaryChartView::tagOf(const QAbstractSeries* ASeries) const
@@ -73,6 +151,12 @@ QLegendMarker* SummaryChartView::legendMarker(int ATag) const
             return markers.isEmpty() ? nullptr : markers.front();
         }
     return nullptr;
+}
+
+QLegendMarker* SummaryChartView::olderLinesMarker() const
+{
+    const auto markers = chart()->legend()->markers(FOlderLinesEntry);
+    return markers.isEmpty() ? nullptr : markers.front();
 }
 
 } // namespace qlx::studio

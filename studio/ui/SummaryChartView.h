@@ -1,9 +1,11 @@
 #pragma once
 // The summary chart: one line per measurement, tagged with its number and
 // titled "#n" in the legend at the top. A click on a line or on a legend
-// entry names the measurement. Beyond MaxLegendLines lines the legend is
-// hidden: it would cover the chart, and laying out thousands of entries
-// would hold the window up with every drawing.
+// entry names the measurement. The newest MaxLegendLines lines are the
+// chart's own series, each with its legend entry; older lines join a
+// picture under them (SummaryLinesLayer) and share one legend entry
+// "#1 … #k", so a series of thousands adds and draws a line as quickly as
+// the first ones, and the legend stays readable.
 
 #include "studio/app/MainFormCharts.h"
 #include "studio/ui/XYChartView.h"
@@ -11,18 +13,22 @@
 #include <optional>
 
 class QLegendMarker;
+class QLineSeries;
 
 namespace qlx::studio {
+
+class SummaryLinesLayer;
 
 class SummaryChartView final : public XYChartView, public ISummaryChart {
     Q_OBJECT
 public:
-    // As many entries as the legend shows readably (the report's legend too).
+    // As many entries of their own as the legend shows readably (the
+    // report's legend too).
     static constexpr int MaxLegendLines = 20;
 
     explicit SummaryChartView(QWidget* AParent = nullptr);
 
-    int LineCount() const override { return int(lines().size()); }
+    int LineCount() const override;
     IXYChartSeries& AddLine(int ATag, const QString& ATitle) override;
     void RemoveLastLine() override;
     // Held, the chart is hidden with its place kept: the panel shows blank
@@ -31,17 +37,30 @@ public:
 
     // The tag of a line, none for a series that is no line of this chart.
     std::optional<int> tagOf(const QAbstractSeries* ASeries) const;
+    // The legend entry of a line with one of its own.
     QLegendMarker* legendMarker(int ATag) const;
+    // The one legend entry of the lines in the picture; hidden without them.
+    QLegendMarker* olderLinesMarker() const;
+    const SummaryLinesLayer& olderLines() const { return *FOlderLines; }
 
 signals:
     void lineClicked(int ATag);
     // The tag of the legend entry clicked.
     void legendClicked(std::optional<int> ATag);
 
-private:
-    void ShowLegendWhileReadable();
+protected:
+    bool keepsRange() const override { return LineCount() > 0; }
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
-    std::vector<int> FTags;
+private:
+    void MoveOldestLineToPicture();
+    void ShowOlderLinesEntry();
+    void PlaceOlderLines();
+
+    std::vector<int> FTags; // of the chart's own series
+    SummaryLinesLayer* FOlderLines;
+    QLineSeries* FOlderLinesEntry; // without points: its legend entry only
+    bool FLineClicked = false;
     bool FShownBeforeHold = false;
 };
 
