@@ -178,6 +178,14 @@ void BM_LongSeries(benchmark::State& state)
     bench.window->repaint();
     state.counters["fill_s"] = double(filling.nsecsElapsed()) / 1e9;
     state.counters["resident_growth_MB"] = ResidentMegabytes() - before;
+    // Pictures of the window with the whole series, the newest and an older
+    // fruit selected, when asked for.
+    if (const QString shots = qEnvironmentVariable("QLX_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        bench.window->grab().save(QStringLiteral("%1/long-series-%2.png").arg(shots).arg(fruits));
+        bench.window->handle([&] { bench.window->form().ChartSummaryClickSeries(fruits / 2); });
+        bench.settle();
+        bench.window->grab().save(QStringLiteral("%1/long-series-%2-fruit-%3.png").arg(shots).arg(fruits).arg(fruits / 2));
+    }
 
     double longestFruit = 0;
     for (auto _ : state) {
