@@ -11,4 +11,24 @@ IQLXMeasurementEvaluationPtr CloneWithCaptionAndParameters(const IQLXMeasurement
     return clone;
 }
 
+void CopyConfiguration(TQLXMeasurementEvaluationConfiguration& ATarget,
+                       const TQLXMeasurementEvaluationConfiguration& ASource)
+{
+    std::vector<IQLXMeasurementEvaluationPtr> copies;
+    copies.reserve(ASource.Evaluations().size());
+    for (const IQLXMeasurementEvaluationPtr& evaluation : ASource.Evaluations())
+        copies.push_back(CloneWithCaptionAndParameters(*evaluation));
+    ATarget.SetName(ASource.Name());
+    ATarget.SetComment(ASource.Comment());
+    ATarget.SetDisplacementResolution(ASource.DisplacementResolution());
+    ATarget.Evaluations() = std::move(copies);
+}
+
+std::unique_ptr<TQLXMeasurementEvaluationConfiguration> CopyOf(const TQLXMeasurementEvaluationConfiguration& ASource)
+{
+    auto copy = std::make_unique<TQLXMeasurementEvaluationConfiguration>();
+    CopyConfiguration(*copy, ASource);
+    return copy;
+}
+
 } // namespace qlx::studio

@@ -43,6 +43,13 @@ struct TListBoxControl {
     bool HasSelection() const { return ItemIndex >= 0 && ItemIndex < Items.size(); }
 };
 
+// A drop-down list of fixed choices.
+struct TComboBoxControl {
+    QStringList Items;
+    int ItemIndex = -1; // -1: nothing chosen
+    bool Enabled = true;
+};
+
 // A read-only report list: one row of column texts per item.
 struct TListViewControl {
     QList<QStringList> Rows;

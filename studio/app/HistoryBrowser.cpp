@@ -41,6 +41,7 @@ void THistoryBrowser::Refresh()
         StatusText = error.Message();
     }
     ReadOnlyText = FParts.Store.ReadOnlyReason();
+    NoticeText = FParts.Store.ReadingNotice();
     emit Changed();
 }
 

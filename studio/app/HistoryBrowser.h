@@ -48,6 +48,7 @@ public:
     std::vector<THistoryTrendPoint> TrendPoints;
     QString StatusText; // how many series, or why none can be shown
     QString ReadOnlyText; // why nothing can be changed; empty when it can
+    QString NoticeText;   // shown above all when the history is not what it should be
 
     QStringList Headings() const { return HistoryHeadings(ValueColumns); }
     QString CellText(int ARow, int AColumn) const;

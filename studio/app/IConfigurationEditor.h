@@ -8,13 +8,24 @@
 #include "studio/model/UQLXMeasurementConfigurations.h"
 #include "studio/model/UQLXMeasurementEvaluationConfiguration.h"
 
+#include <functional>
 #include <memory>
 
 namespace qlx::studio {
 
 class IConfigurationEditor {
 public:
+    // Writes a new configuration when the user saves it, while the editor is
+    // still open: false (the user has been told why) keeps it open with
+    // everything entered, so nothing typed is lost to a name that gives no
+    // file of its own or a full disk.
+    using TNewConfigurationWriter = std::function<bool(const TQLXMeasurementEvaluationConfiguration&)>;
+
     virtual ~IConfigurationEditor() = default;
+
+    // For the next new configuration (not for editing one); none: Save
+    // closes the editor at once.
+    virtual void SetNewConfigurationWriter(TNewConfigurationWriter AWriter) = 0;
 
     // A new, empty configuration. Saved: AQLXMeasurementEvaluationConfiguration
     // receives it; AQLXMeasurementConfigurations serve the check of duplicate names.

@@ -52,6 +52,8 @@ struct TUpDownState {
 struct TStatusBarState {
     QString SimpleText;
     bool Enabled = true;
+    // Beside the connection state: how the last transfer to Lumora went.
+    QString Note;
 };
 
 // One line of the evaluation text pane; the window gives each kind its style:

@@ -25,8 +25,9 @@ public:
                                const TQLXStudioSettings& ASettings,
                                const std::optional<TLumoraParameters>& ALumoraParameters,
                                QString& ACurrentLoggingDirectory) = 0;
-    // Asks for a file and writes the force curves of the series side by side.
-    virtual void ExportSummaryData(const TQLXMeasurementSeries& ASeries, const QString& ACurrentLoggingDirectory) = 0;
+    // Asks for a file (the dialog opens at AStartFolder) and writes the force
+    // curves of the series side by side.
+    virtual void ExportSummaryData(const TQLXMeasurementSeries& ASeries, const QString& AStartFolder) = 0;
 };
 
 } // namespace qlx::studio

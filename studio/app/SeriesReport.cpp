@@ -2,6 +2,7 @@
 
 #include "studio/app/EvaluationDetails.h"
 #include "studio/app/SeriesStatistics.h"
+#include "studio/model/QLXNumberText.h"
 #include "studio/model/UQLXMeasurement.h"
 #include "studio/model/UQLXMeasurementConfiguration.h"
 
@@ -19,7 +20,9 @@ TSeriesReportContent SeriesReportContent(const TQLXMeasurementSeries& ASeries,
     header.emplace_back(QStringLiteral("Configuration"), evaluation.Name());
     if (!evaluation.Comment().trimmed().isEmpty())
         header.emplace_back(QStringLiteral("Comment"), evaluation.Comment());
-    header.emplace_back(QStringLiteral("Resolution"), DisplacementResolutionText(evaluation.DisplacementResolution()));
+    // The window's pane keeps its fixed "0.1 mm"; the report's numbers follow the locale.
+    header.emplace_back(QStringLiteral("Resolution"),
+                        LocalizeDecimalSeparator(DisplacementResolutionText(evaluation.DisplacementResolution())));
     const TLumoraParameters parameters = AOrigin.LumoraParameters.value_or(TLumoraParameters());
     if (!parameters.DeliveryCode.isEmpty())
         header.emplace_back(QStringLiteral("Delivery code"), parameters.DeliveryCode);

@@ -81,11 +81,11 @@ bool TExperimentLogging::EnsureLoggingDirectory(QString& ACurrentLoggingDirector
     return true;
 }
 
-void TExperimentLogging::ExportSummaryData(const TQLXMeasurementSeries& ASeries, const QString& ACurrentLoggingDirectory)
+void TExperimentLogging::ExportSummaryData(const TQLXMeasurementSeries& ASeries, const QString& AStartFolder)
 {
     const std::optional<QString> chosen = FSaveBatchDataDialog.PickSaveFileName(
         QStringLiteral("Please provide a filename for summary export"), QStringLiteral("summary.csv"),
-        QStringLiteral("Textfile containing tab-separated values (*.csv)"), ACurrentLoggingDirectory);
+        QStringLiteral("Textfile containing tab-separated values (*.csv)"), AStartFolder);
     if (!chosen)
         return;
     const QString fileName = SummaryFileName(*chosen);

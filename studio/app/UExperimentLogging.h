@@ -44,7 +44,7 @@ public:
     // Asks for a file name and writes the summary of the series to it, line
     // by line off the window's thread with its progress shown; "Cancel"
     // leaves the file as it was.
-    void ExportSummaryData(const TQLXMeasurementSeries& ASeries, const QString& ACurrentLoggingDirectory) override;
+    void ExportSummaryData(const TQLXMeasurementSeries& ASeries, const QString& AStartFolder) override;
 
 private:
     IMessagePresenter& FMessages;

@@ -1,5 +1,6 @@
 #include "studio/app/ULoggingFrame.h"
 
+#include "studio/app/ExistingFolder.h"
 #include "studio/app/IFileDialogs.h"
 #include "studio/app/IFileManager.h"
 #include "studio/app/UQLXStudioSettings.h"
@@ -8,21 +9,6 @@
 #include <QFileInfo>
 
 namespace qlx::studio {
-namespace {
-
-// The folder itself when it exists, else the nearest one above it; an
-// empty path when none does (a relative path that leads nowhere).
-QString NearestExistingFolder(const QString& AFolder)
-{
-    QString folder = QDir::cleanPath(AFolder);
-    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
-        const QString parent = QFileInfo(folder).path();
-        folder = parent == folder ? QString() : parent;
-    }
-    return folder;
-}
-
-} // namespace
 
 TLoggingFrame::TLoggingFrame(TQLXStudioSettings& AQLXStudioSettings, IFolderPicker& AFileOpenDialog,
                              IFileManager& AFileManager)

@@ -8,30 +8,6 @@
 #include <QRegularExpression>
 
 namespace qlx::studio {
-namespace {
-
-// Name, comment, spacing and a fresh copy of every evaluation.
-void CopyConfiguration(TQLXMeasurementEvaluationConfiguration& ATarget,
-                       const TQLXMeasurementEvaluationConfiguration& ASource)
-{
-    std::vector<IQLXMeasurementEvaluationPtr> copies;
-    copies.reserve(ASource.Evaluations().size());
-    for (const IQLXMeasurementEvaluationPtr& evaluation : ASource.Evaluations())
-        copies.push_back(CloneWithCaptionAndParameters(*evaluation));
-    ATarget.SetName(ASource.Name());
-    ATarget.SetComment(ASource.Comment());
-    ATarget.SetDisplacementResolution(ASource.DisplacementResolution());
-    ATarget.Evaluations() = std::move(copies);
-}
-
-std::unique_ptr<TQLXMeasurementEvaluationConfiguration> CopyOf(const TQLXMeasurementEvaluationConfiguration& ASource)
-{
-    auto copy = std::make_unique<TQLXMeasurementEvaluationConfiguration>();
-    CopyConfiguration(*copy, ASource);
-    return copy;
-}
-
-} // namespace
 
 TMeasurementEvaluationConfigurationForm::TMeasurementEvaluationConfigurationForm(const TClassRegister& AClassRegister,
                                                                                  TShowModal AShowModal)
@@ -43,6 +19,11 @@ TMeasurementEvaluationConfigurationForm::TMeasurementEvaluationConfigurationForm
 }
 
 TMeasurementEvaluationConfigurationForm::~TMeasurementEvaluationConfigurationForm() = default;
+
+void TMeasurementEvaluationConfigurationForm::SetNewConfigurationWriter(TNewConfigurationWriter AWriter)
+{
+    FNewConfigurationWriter = std::move(AWriter);
+}
 
 QString TMeasurementEvaluationConfigurationForm::Caption() const
 {
@@ -259,6 +240,13 @@ void TMeasurementEvaluationConfigurationForm::BitBtnSaveConfigurationClick()
     if (EdtConfigurationName.Enabled && !AcceptConfigurationName())
         return;
     MemoCommentExit();
+    // A new configuration that cannot be written keeps the dialog open with
+    // everything entered; the writer has said why. Mostly the name is to blame.
+    if (FMode != TConfigurationEditorMode::EditConfiguration && FNewConfigurationWriter
+        && !FNewConfigurationWriter(*FQLXMeasurementEvaluationConfiguration)) {
+        emit ConfigurationNameRefused();
+        return;
+    }
     ModalResult = TModalResult::Save;
 }
 

@@ -37,6 +37,7 @@ public:
         const TQLXMeasurementEvaluationConfiguration& AQLXMeasurementEvaluationConfigurationTemplate,
         const TQLXMeasurementConfigurations& AQLXMeasurementConfigurations) override;
     bool EditConfiguration(TQLXMeasurementEvaluationConfiguration& AQLXMeasurementEvaluationConfiguration) override;
+    void SetNewConfigurationWriter(TNewConfigurationWriter AWriter) override;
 
     TConfigurationEditorMode Mode() const { return FMode; }
     // The window caption of the mode.
@@ -92,6 +93,7 @@ private:
     TConfigurationEditorMode FMode = TConfigurationEditorMode::NewConfiguration;
     std::unique_ptr<TQLXMeasurementEvaluationConfiguration> FQLXMeasurementEvaluationConfiguration;
     const TQLXMeasurementConfigurations* FQLXMeasurementConfigurations = nullptr; // none when editing
+    TNewConfigurationWriter FNewConfigurationWriter;
 };
 
 } // namespace qlx::studio

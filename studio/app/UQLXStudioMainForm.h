@@ -46,6 +46,7 @@ class TClassRegister;
 class TQLXMeasurement;
 class TQLXMeasurementConfiguration;
 class TQLXMeasurementConfigurations;
+class TQLXMeasurementEvaluationConfiguration;
 class TQLXStudioSettings;
 
 // What the main window is made with. The driver binding and the watcher are
@@ -212,10 +213,15 @@ private:
     void SelectLastActiveConfiguration();
     void ActivateConfiguration(const QString& AName);
     void CreateConfiguration(bool ACopy);
+    // A new configuration's file in the data directory; false after telling
+    // the user why it cannot be written.
+    bool WriteNewConfiguration(const TQLXMeasurementEvaluationConfiguration& AEvaluation);
     void SaveCurrentConfiguration();
     // One fruit in the execution dialog, evaluated, shown, added to the
     // summary and logged; false when the dialog was aborted or the link lost.
     bool RunMeasurement();
+    // Hands the selected measurement to Lumora and notes the outcome in the
+    // status bar ("Fruit 5 sent to Lumora").
     bool TransmitSelectedMeasurement();
     void SetAllMeasurementsNotRunning();
     void SetAllMeasurementsRunning();

@@ -3,8 +3,9 @@
 #include "studio/app/UQLXStudioMainForm.h"
 
 #include "common/MessageSeam.h"
-#include "studio/app/MainFormDialogs.h"
+#include "studio/app/EvaluationCopy.h"
 #include "studio/app/IConfigurationEditor.h"
+#include "studio/app/MainFormDialogs.h"
 #include "studio/app/SettingsFileActions.h"
 #include "studio/model/UQLXMeasurementConfigurations.h"
 
@@ -92,30 +93,38 @@ void TQLXStudioMainForm::CreateConfiguration(bool ACopy)
         return;
     std::unique_ptr<TQLXMeasurementEvaluationConfiguration> edited;
     const std::unique_ptr<IConfigurationEditor> editor = FDialogs.CreateConfigurationEditor(*FClassRegister);
+    // Written when the user saves, while the editor is still open: a file
+    // that cannot be written keeps the editor open with the input.
+    editor->SetNewConfigurationWriter(
+        [this](const TQLXMeasurementEvaluationConfiguration& AEvaluation) { return WriteNewConfiguration(AEvaluation); });
     const bool saved = ACopy ? editor->CreateNewConfigurationFromTemplate(
                                    edited, FCurrentQLXMeasurementConfiguration->MeasurementEvaluation(),
                                    *FQLXMeasurementConfigurations)
                              : editor->CreateNewConfiguration(edited, *FQLXMeasurementConfigurations);
     if (!saved || !edited)
         return;
-
-    auto configuration = std::make_unique<TQLXMeasurementConfiguration>(std::move(edited),
-                                                                        std::make_unique<TQLXDeviceConfiguration>());
-    const QString folder = FQLXStudioSettings->DataDirectory();
-    try {
-        const QString problem = NewConfigurationFileProblem(*configuration, folder);
-        if (!problem.isEmpty())
-            throw std::runtime_error(problem.toStdString());
-        configuration->WriteToFolder(folder);
-    } catch (const std::exception& error) {
-        ShowMessage(QStringLiteral("Failed to save new configuration! ") + QString::fromUtf8(error.what()),
-                    MessageIcon::Error, MessageButtons::OK);
-        return;
-    }
-    FQLXStudioSettings->SetLastActiveQLXMeasurementConfigurationName(configuration->MeasurementEvaluation().Name());
+    FQLXStudioSettings->SetLastActiveQLXMeasurementConfigurationName(edited->Name());
     SaveSettings();
     LoadConfigurationList();
     SelectLastActiveConfiguration();
+}
+
+bool TQLXStudioMainForm::WriteNewConfiguration(const TQLXMeasurementEvaluationConfiguration& AEvaluation)
+{
+    // With a new, empty device part; the collection reads its own copy back.
+    TQLXMeasurementConfiguration configuration(CopyOf(AEvaluation), std::make_unique<TQLXDeviceConfiguration>());
+    const QString folder = FQLXStudioSettings->DataDirectory();
+    try {
+        const QString problem = NewConfigurationFileProblem(configuration, folder);
+        if (!problem.isEmpty())
+            throw std::runtime_error(problem.toStdString());
+        configuration.WriteToFolder(folder);
+    } catch (const std::exception& error) {
+        ShowMessage(QStringLiteral("Failed to save new configuration! ") + QString::fromUtf8(error.what()),
+                    MessageIcon::Error, MessageButtons::OK);
+        return false;
+    }
+    return true;
 }
 
 void TQLXStudioMainForm::BitBtnNewConfigurationClick()

@@ -4,6 +4,7 @@
 
 #include "common/MessageSeam.h"
 #include "studio/app/EvaluationCopy.h"
+#include "studio/app/ExistingFolder.h"
 #include "studio/app/MainFormCharts.h"
 #include "studio/app/MainFormDialogs.h"
 #include "studio/app/MainFormExchange.h"
@@ -190,9 +191,15 @@ void TQLXStudioMainForm::RunAllMeasurementsLoop(int& ARemaining, bool AUseLumora
 
 bool TQLXStudioMainForm::TransmitSelectedMeasurement()
 {
+    // The status bar confirms every transfer, so a click that went astray
+    // or a fruit sent twice does not pass unnoticed.
     DrawNow(); // the fruit handed over is shown while Lumora takes it
-    return FExchange.TransmitMeasurement(FLumoraMessagingWindowHandle, SelectedMeasurement(),
-                                         *FCurrentQLXMeasurementConfiguration);
+    const int fruit = UpDownMeasurementSelection.Position;
+    const bool sent = FExchange.TransmitMeasurement(FLumoraMessagingWindowHandle, SelectedMeasurement(),
+                                                    *FCurrentQLXMeasurementConfiguration);
+    StatusBar.Note = (sent ? QStringLiteral("Fruit %1 sent to Lumora") : QStringLiteral("Fruit %1 not sent to Lumora"))
+                         .arg(fruit);
+    return sent;
 }
 
 void TQLXStudioMainForm::BitBtnTransmitToLumoraClick()
@@ -208,7 +215,9 @@ void TQLXStudioMainForm::BitBtnTransmitToLumoraClick()
 
 void TQLXStudioMainForm::BitBtnExportSummaryDataClick()
 {
-    FLogging.ExportSummaryData(FQLXMeasurementSeries, FCurrentLoggingDirectory);
+    // Beside the series' logs; without them in the data directory.
+    FLogging.ExportSummaryData(FQLXMeasurementSeries,
+                               DialogStartFolder(FCurrentLoggingDirectory, FQLXStudioSettings->DataDirectory()));
 }
 
 void TQLXStudioMainForm::BitBtnClearMeasurementsClick()

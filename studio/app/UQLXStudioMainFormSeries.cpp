@@ -4,6 +4,7 @@
 #include "studio/app/UQLXStudioMainForm.h"
 
 #include "common/MessageSeam.h"
+#include "studio/app/ExistingFolder.h"
 #include "studio/app/MainFormCharts.h"
 #include "studio/app/MainFormSeriesFiles.h"
 #include "studio/app/UQLXStudioSettings.h"
@@ -36,8 +37,11 @@ void TQLXStudioMainForm::BitBtnReportSeriesClick()
 {
     if (FQLXMeasurementSeries.empty() || !FCurrentQLXMeasurementConfiguration)
         return;
-    // Beside the series' logs: those written or those read.
-    const QString startFolder = FCurrentLoggingDirectory.isEmpty() ? FStoredSeriesFolder : FCurrentLoggingDirectory;
+    // Beside the series' logs: those written or those read; without them in
+    // the data directory.
+    const QString startFolder =
+        DialogStartFolder(FCurrentLoggingDirectory.isEmpty() ? FStoredSeriesFolder : FCurrentLoggingDirectory,
+                          FQLXStudioSettings->DataDirectory());
     const auto done = qScopeGuard([this] { Cursor = TCursor::Default; });
     FSeriesFiles.ReportSeries(
         [this](const QDateTime& ACreatedAt) {
@@ -54,14 +58,16 @@ void TQLXStudioMainForm::MenuItemOpenSeriesFolderClick()
 {
     if (!FQLXMeasurementSeries.empty() || FAllMeasurementsState != msNotRunning || !FCurrentQLXMeasurementConfiguration)
         return;
-    OpenStoredSeries(FSeriesFiles.OpenSeriesFolder(FQLXStudioSettings->LoggingDirectory()));
+    OpenStoredSeries(FSeriesFiles.OpenSeriesFolder(
+        DialogStartFolder(FQLXStudioSettings->LoggingDirectory(), FQLXStudioSettings->DataDirectory())));
 }
 
 void TQLXStudioMainForm::MenuItemOpenSeriesFilesClick()
 {
     if (!FQLXMeasurementSeries.empty() || FAllMeasurementsState != msNotRunning || !FCurrentQLXMeasurementConfiguration)
         return;
-    OpenStoredSeries(FSeriesFiles.OpenSeriesFiles(FQLXStudioSettings->LoggingDirectory()));
+    OpenStoredSeries(FSeriesFiles.OpenSeriesFiles(
+        DialogStartFolder(FQLXStudioSettings->LoggingDirectory(), FQLXStudioSettings->DataDirectory())));
 }
 
 void TQLXStudioMainForm::OpenStoredSeries(std::optional<TOpenedSeries> ASeries)

@@ -20,6 +20,54 @@ const QString KeyLogExperiments = QStringLiteral("LogExperiments");
 const QString KeyLoggingDirectory = QStringLiteral("LoggingDirectory");
 const QString KeySplitBatches = QStringLiteral("SplitBatches");
 const QString LogSubfolder = QStringLiteral("log/");
+const QString SectionHistory = QStringLiteral("HISTORY");
+const QString KeyHistoryLocation = QStringLiteral("Location");
+const QString KeyHistoryHost = QStringLiteral("Host");
+const QString KeyHistoryPort = QStringLiteral("Port");
+const QString KeyHistoryDatabase = QStringLiteral("Database");
+const QString KeyHistoryUser = QStringLiteral("User");
+const QString KeyHistoryTlsMode = QStringLiteral("TlsMode");
+const QString KeyHistoryCaFile = QStringLiteral("CaFile");
+const QString KeyHistoryStation = QStringLiteral("Station");
+const QString LocationServer = QStringLiteral("Server");
+const QString LocationLocal = QStringLiteral("Local");
+
+// A value that is no port reads as the default port.
+THistorySettings ReadHistorySettings(const IniDocument& AIni)
+{
+    THistorySettings history;
+    const THistoryServerSettings defaults;
+    const QString location = AIni.ReadString(SectionHistory, KeyHistoryLocation, LocationLocal).trimmed();
+    history.Location = location.compare(LocationServer, Qt::CaseInsensitive) == 0 ? THistoryLocation::Server
+                                                                                 : THistoryLocation::Local;
+    THistoryServerSettings& server = history.Server;
+    server.Host = AIni.ReadString(SectionHistory, KeyHistoryHost, defaults.Host).trimmed();
+    const std::int32_t port = AIni.ReadInteger(SectionHistory, KeyHistoryPort, defaults.Port);
+    server.Port = port >= 1 && port <= 65535 ? port : defaults.Port;
+    server.Database = AIni.ReadString(SectionHistory, KeyHistoryDatabase, defaults.Database).trimmed();
+    server.User = AIni.ReadString(SectionHistory, KeyHistoryUser, defaults.User).trimmed();
+    server.TlsMode = TlsModeFromName(AIni.ReadString(SectionHistory, KeyHistoryTlsMode, QString())).value_or(defaults.TlsMode);
+    server.CaFile = AIni.ReadString(SectionHistory, KeyHistoryCaFile, defaults.CaFile);
+    history.Station = AIni.ReadString(SectionHistory, KeyHistoryStation, QString()).trimmed();
+    return history;
+}
+
+void WriteHistorySettings(IniDocument& AIni, const THistorySettings& AHistory)
+{
+    // A file of a user who never chose a server stays as it was.
+    if (AHistory == THistorySettings() && !AIni.Value(SectionHistory, KeyHistoryLocation))
+        return;
+    const THistoryServerSettings& server = AHistory.Server;
+    AIni.WriteString(SectionHistory, KeyHistoryLocation,
+                     AHistory.Location == THistoryLocation::Server ? LocationServer : LocationLocal);
+    AIni.WriteString(SectionHistory, KeyHistoryHost, server.Host);
+    AIni.WriteInteger(SectionHistory, KeyHistoryPort, server.Port);
+    AIni.WriteString(SectionHistory, KeyHistoryDatabase, server.Database);
+    AIni.WriteString(SectionHistory, KeyHistoryUser, server.User);
+    AIni.WriteString(SectionHistory, KeyHistoryTlsMode, TlsModeName(server.TlsMode));
+    AIni.WriteString(SectionHistory, KeyHistoryCaFile, server.CaFile);
+    AIni.WriteString(SectionHistory, KeyHistoryStation, AHistory.Station);
+}
 
 } // namespace
 
@@ -60,6 +108,7 @@ void TQLXStudioSettings::LoadFromFile(const QString& AFilename)
     FLogExperiments = ini.ReadBool(SectionService, KeyLogExperiments, false);
     FLoggingDirectory = ini.ReadString(SectionService, KeyLoggingDirectory, FDataDirectory + LogSubfolder);
     FSplitBatchesOption = ini.ReadInteger(SectionService, KeySplitBatches, sboOff);
+    FHistory = ReadHistorySettings(ini);
 }
 
 void TQLXStudioSettings::SaveToFile(const QString& AFilename)
@@ -82,6 +131,7 @@ void TQLXStudioSettings::SaveToFile(const QString& AFilename)
     ini.WriteBool(SectionService, KeyLogExperiments, FLogExperiments);
     ini.WriteString(SectionService, KeyLoggingDirectory, FLoggingDirectory);
     ini.WriteInteger(SectionService, KeySplitBatches, FSplitBatchesOption);
+    WriteHistorySettings(ini, FHistory);
 
     const QString aside = replacesUnreadable ? KeepUnreadableFileAside(AFilename) : QString();
     try {

@@ -4,6 +4,7 @@
 // and the experiment logging. Kept in the INI file "settings.ini".
 
 #include "studio/app/KnownFolders.h"
+#include "studio/store/HistoryServerSettings.h"
 
 #include <QString>
 #include <cstdint>
@@ -60,6 +61,11 @@ public:
     std::int32_t SplitBatchesOption() const { return FSplitBatchesOption; }
     void SetSplitBatchesOption(std::int32_t AValue) { FSplitBatchesOption = AValue; }
 
+    // Where the history is kept: the local file, or also the lab's server
+    // (section "HISTORY", written once it differs from the defaults).
+    const THistorySettings& History() const { return FHistory; }
+    void SetHistory(const THistorySettings& AValue) { FHistory = AValue; }
+
     // The last load failed and no save has replaced the file since
     // (SaveSettingsUnlessLoadFailed).
     bool LoadFailed() const { return FLoadFailed; }
@@ -79,6 +85,7 @@ private:
     bool FLogExperiments = false;
     QString FLoggingDirectory;
     std::int32_t FSplitBatchesOption = 0;
+    THistorySettings FHistory;
     bool FLoadFailed = false;
 };
 

@@ -1,5 +1,6 @@
 #include "studio/binding/QLXLibrary.h"
 
+#include "studio/binding/QLXLibraryVersion.h"
 #include "studio/model/QLXError.h"
 
 #include <QCoreApplication>
@@ -105,6 +106,12 @@ void TQLXLibrary::Unload()
         FLibraryHandle.unload();
     FLibraryLoadState = lsNotLoaded;
     FFunctions = TQLXFunctions{};
+}
+
+QString TQLXLibrary::LibraryVersion() const
+{
+    // Any function of the library leads to its file; the first resolved.
+    return LibraryFileVersion(reinterpret_cast<QFunctionPointer>(FFunctions.QLXInit));
 }
 
 TQLXLibrary& QLXLibrary()

@@ -81,6 +81,9 @@ public:
     // not found". Never shown to the user; start-up tells the state.
     QString LoadError() const { return FLoadError; }
     QString LoadedFileName() const { return FLibraryHandle.fileName(); }
+    // The loaded library's version as its file tells it (QLXLibraryVersion.h);
+    // empty when it names none or no library is loaded.
+    QString LibraryVersion() const;
 
 private:
     void Resolve();

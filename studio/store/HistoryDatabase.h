@@ -13,6 +13,8 @@
 
 namespace qlx::studio {
 
+class THistoryWriteStatements;
+
 class THistoryDatabase {
 public:
     // ABusyTimeoutMs: how long a statement waits for another connection's lock.
@@ -38,7 +40,9 @@ public:
     // transaction, with the series' mean and SD of each value brought up to
     // date. A fruit already kept (same id) changes nothing. False with
     // Error() when it could not be written; the file is then as before.
-    bool Write(const THistoryEntry& AEntry);
+    // AQueueForServer: a new fruit also joins the queue of fruits that wait
+    // to be sent to the lab's server (HistoryOutbox.h), in the same transaction.
+    bool Write(const THistoryEntry& AEntry, bool AQueueForServer = false);
 
     // Sets or clears the time a series was deleted; false when no such series
     // or when it could not be written.
@@ -53,11 +57,10 @@ private:
     // rolled back otherwise (the work says why through Fail).
     bool InTransaction(const QString& AWhat, const std::function<bool()>& AWork);
     bool ApplyMigrations(int AFrom);
-    bool WriteInTransaction(const THistoryEntry& AEntry);
-    bool UpdateSeriesValues(const QString& ASeriesId);
 
     QString FFileName;
     QString FConnectionName;
+    std::unique_ptr<THistoryWriteStatements> FStatements; // made with the first write
     int FBusyTimeoutMs;
     const THistoryMigrations& FMigrations;
     bool FOpen = false;

@@ -13,6 +13,8 @@
 namespace qlx::studio {
 namespace {
 
+const QString SeriesWithConfiguration =
+    QStringLiteral(" FROM series s LEFT JOIN configuration c ON c.id = s.configuration_id");
 const QString SeriesColumns = QStringLiteral(
     "s.id, s.kind, s.started_ms, s.ended_ms, s.configuration_name, s.resolution, s.comment, s.delivery_code,"
     " s.time_code, s.station, s.user_login, s.program_version, s.driver_version, s.instrument_model,"
@@ -102,6 +104,27 @@ THistorySeries SeriesFromRow(const QSqlQuery& AQuery)
     return series;
 }
 
+// id, idx, taken_ms, points from position 0 on.
+THistoryMeasurement MeasurementFromRow(const QSqlQuery& AQuery)
+{
+    THistoryMeasurement measurement;
+    measurement.Id = QUuid::fromString(AQuery.value(0).toString());
+    measurement.Index = AQuery.value(1).toInt();
+    measurement.Time = TimeFromStored(AQuery.value(2).toLongLong());
+    std::optional<TDataPoints> points = DecodeCurve(AQuery.value(3).toByteArray());
+    if (!points)
+        throw EQLXError(QStringLiteral("Cannot read the curve of fruit %1 of the series from the history: "
+                                       "it is damaged.").arg(measurement.Index));
+    measurement.Points = std::move(*points);
+    return measurement;
+}
+
+THistoryResult ResultFromRow(const QSqlQuery& AQuery, int AFirst)
+{
+    return {AQuery.value(AFirst).toString(), AQuery.value(AFirst + 1).toString(), AQuery.value(AFirst + 2).toString(),
+            AQuery.value(AFirst + 3).toInt(), OptionalNumber(AQuery.value(AFirst + 4))};
+}
+
 QStringList DistinctTexts(const QSqlDatabase& ADatabase, const QString& AColumn)
 {
     QSqlQuery query(ADatabase);
@@ -147,9 +170,8 @@ std::optional<THistoryStoredSeries> LoadHistorySeries(const QSqlDatabase& ADatab
     {
         QSqlQuery query(ADatabase);
         Prepare(query,
-                QStringLiteral("SELECT ") + SeriesColumns
-                    + QStringLiteral(", c.xml FROM series s LEFT JOIN configuration c ON c.id = s.configuration_id"
-                                     " WHERE s.id = ?"),
+                QStringLiteral("SELECT ") + SeriesColumns + QStringLiteral(", c.xml") + SeriesWithConfiguration
+                    + QStringLiteral(" WHERE s.id = ?"),
                 {id}, QStringLiteral("the series"));
         if (!query.next())
             return std::nullopt;
@@ -162,15 +184,7 @@ std::optional<THistoryStoredSeries> LoadHistorySeries(const QSqlDatabase& ADatab
         Prepare(query, QStringLiteral("SELECT id, idx, taken_ms, points FROM measurement WHERE series_id = ? ORDER BY idx, taken_ms"),
                 {id}, QStringLiteral("the fruits"));
         while (query.next()) {
-            THistoryMeasurement measurement;
-            measurement.Id = QUuid::fromString(query.value(0).toString());
-            measurement.Index = query.value(1).toInt();
-            measurement.Time = TimeFromStored(query.value(2).toLongLong());
-            std::optional<TDataPoints> points = DecodeCurve(query.value(3).toByteArray());
-            if (!points)
-                throw EQLXError(QStringLiteral("Cannot read the curve of fruit %1 of the series from the history: "
-                                               "it is damaged.").arg(measurement.Index));
-            measurement.Points = std::move(*points);
+            THistoryMeasurement measurement = MeasurementFromRow(query);
             positions.insert(query.value(0).toString(), stored.Measurements.size());
             stored.Measurements.push_back(std::move(measurement));
         }
@@ -184,9 +198,7 @@ std::optional<THistoryStoredSeries> LoadHistorySeries(const QSqlDatabase& ADatab
         const auto position = positions.constFind(query.value(0).toString());
         if (position == positions.cend())
             continue;
-        stored.Measurements[*position].Results.push_back({query.value(1).toString(), query.value(2).toString(),
-                                                          query.value(3).toString(), query.value(4).toInt(),
-                                                          OptionalNumber(query.value(5))});
+        stored.Measurements[*position].Results.push_back(ResultFromRow(query, 1));
     }
     return stored;
 }
@@ -196,6 +208,41 @@ THistoryFilterChoices HistoryFilterChoices(const QSqlDatabase& ADatabase)
     return {DistinctTexts(ADatabase, QStringLiteral("configuration_name")),
             DistinctTexts(ADatabase, QStringLiteral("delivery_code")),
             DistinctTexts(ADatabase, QStringLiteral("time_code")), DistinctTexts(ADatabase, QStringLiteral("station"))};
+}
+
+std::optional<THistoryEntry> LoadHistoryEntry(const QSqlDatabase& ADatabase, const QUuid& AMeasurementId)
+{
+    const QString id = StoredId(AMeasurementId);
+    THistoryEntry entry;
+    QString seriesId;
+    {
+        QSqlQuery query(ADatabase);
+        Prepare(query, QStringLiteral("SELECT id, idx, taken_ms, points, series_id FROM measurement WHERE id = ?"), {id},
+                QStringLiteral("the fruit"));
+        if (!query.next())
+            return std::nullopt;
+        entry.Measurement = MeasurementFromRow(query);
+        seriesId = query.value(4).toString();
+    }
+    {
+        QSqlQuery query(ADatabase);
+        Prepare(query,
+                QStringLiteral("SELECT ") + SeriesColumns + QStringLiteral(", c.xml") + SeriesWithConfiguration
+                    + QStringLiteral(" WHERE s.id = ?"),
+                {seriesId}, QStringLiteral("the series"));
+        if (!query.next())
+            return std::nullopt;
+        entry.Series = SeriesFromRow(query);
+        entry.Series.ConfigurationXml = query.value(SeriesColumnCount).toString();
+    }
+    QSqlQuery query(ADatabase);
+    Prepare(query,
+            QStringLiteral("SELECT value_name, internal_name, unit, decimals, value FROM result"
+                           " WHERE measurement_id = ? ORDER BY position"),
+            {id}, QStringLiteral("the results"));
+    while (query.next())
+        entry.Measurement.Results.push_back(ResultFromRow(query, 0));
+    return entry;
 }
 
 } // namespace qlx::studio

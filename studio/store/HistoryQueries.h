@@ -61,5 +61,8 @@ struct THistoryFilterChoices {
 std::vector<THistorySeriesSummary> FindHistorySeries(const QSqlDatabase& ADatabase, const THistoryFilter& AFilter);
 std::optional<THistoryStoredSeries> LoadHistorySeries(const QSqlDatabase& ADatabase, const QUuid& ASeriesId);
 THistoryFilterChoices HistoryFilterChoices(const QSqlDatabase& ADatabase);
+// One fruit with its series (and the configuration's XML) as it was kept,
+// for sending it on; none when no fruit has that id.
+std::optional<THistoryEntry> LoadHistoryEntry(const QSqlDatabase& ADatabase, const QUuid& AMeasurementId);
 
 } // namespace qlx::studio

@@ -41,6 +41,12 @@ const THistoryMigrations& HistoryMigrations()
                  " PRIMARY KEY (measurement_id, position))"),
              QStringLiteral("CREATE INDEX result_by_series ON result (series_id)"),
          }},
+        {2,
+         {
+             // The fruits kept here that wait to be sent to the lab's
+             // server, in the order they were kept (HistoryOutbox.h).
+             QStringLiteral("CREATE TABLE outbox (seq INTEGER PRIMARY KEY, measurement_id TEXT NOT NULL UNIQUE)"),
+         }},
     };
     return migrations;
 }

@@ -13,11 +13,13 @@ constexpr int WriterBusyTimeoutMs = 1000;
 
 } // namespace
 
-THistoryWriter::THistoryWriter(QString AFileName, int ARetryMs, const THistoryMigrations& AMigrations)
+THistoryWriter::THistoryWriter(QString AFileName, int ARetryMs, const THistoryMigrations& AMigrations,
+                               bool AQueueForServer)
     : FFileName(std::move(AFileName))
     , FPendingFileName(PendingFileName(FFileName))
     , FRetryMs(ARetryMs)
     , FMigrations(AMigrations)
+    , FQueueForServer(AQueueForServer)
 {
 }
 
@@ -67,7 +69,7 @@ bool THistoryWriter::EnsureOpen()
 void THistoryWriter::Flush()
 {
     while (!FWaiting.empty() && EnsureOpen()) {
-        if (!FDatabase->Write(FWaiting.front().Entry)) {
+        if (!FDatabase->Write(FWaiting.front().Entry, FQueueForServer)) {
             FProblem = FDatabase->Error();
             // A damaged or replaced file is opened anew at the next try.
             FDatabase.reset();
@@ -108,7 +110,9 @@ void THistoryWriter::Flush()
 
 void THistoryWriter::Report()
 {
-    const THistoryWriteState state{int(FWaiting.size()), FProblem};
+    THistoryWriteState state;
+    state.Waiting = int(FWaiting.size());
+    state.Problem = FProblem;
     if (state == FReported)
         return;
     FReported = state;

@@ -20,7 +20,9 @@ namespace qlx::studio {
 class THistoryWriter : public QObject {
     Q_OBJECT
 public:
-    THistoryWriter(QString AFileName, int ARetryMs, const THistoryMigrations& AMigrations = HistoryMigrations());
+    // AQueueForServer: each fruit kept also joins the queue for the lab's server.
+    THistoryWriter(QString AFileName, int ARetryMs, const THistoryMigrations& AMigrations = HistoryMigrations(),
+                   bool AQueueForServer = false);
     ~THistoryWriter() override;
 
     // On the worker thread.
@@ -47,6 +49,7 @@ private:
     QString FPendingFileName;
     int FRetryMs;
     const THistoryMigrations& FMigrations;
+    bool FQueueForServer;
     std::unique_ptr<THistoryDatabase> FDatabase;
     std::deque<TWaiting> FWaiting;
     QTimer* FRetryTimer = nullptr;

@@ -16,6 +16,10 @@ namespace qlx::studio {
 struct THistoryWriteState {
     int Waiting = 0;
     QString Problem; // why they wait; empty when nothing waits
+    // With a server: the fruits in the history that wait to be sent to it,
+    // and why; they are sent in order as soon as it takes them.
+    int WaitingForServer = 0;
+    QString ServerProblem;
 
     bool operator==(const THistoryWriteState&) const = default;
 };
@@ -31,6 +35,10 @@ public:
 
     // Why the history can only be read or not at all; empty when it can be written.
     virtual QString ReadOnlyReason() const = 0;
+
+    // What the window says above the history when it shows not what it
+    // should (the station's own history while the server cannot be read).
+    virtual QString ReadingNotice() const { return {}; }
 
     // Queries for the window; they fail with EQLXError.
     virtual std::vector<THistorySeriesSummary> FindSeries(const THistoryFilter& AFilter) = 0;

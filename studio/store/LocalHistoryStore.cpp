@@ -12,10 +12,12 @@ constexpr int ReaderBusyTimeoutMs = 250;
 
 } // namespace
 
-TLocalHistoryStore::TLocalHistoryStore(QString AFileName, int ARetryMs, const THistoryMigrations& AMigrations)
+TLocalHistoryStore::TLocalHistoryStore(QString AFileName, int ARetryMs, const THistoryMigrations& AMigrations,
+                                       bool AQueueForServer)
     : FFileName(std::move(AFileName))
     , FRetryMs(ARetryMs)
     , FMigrations(AMigrations)
+    , FQueueForServer(AQueueForServer)
 {
     FThread.setObjectName(QStringLiteral("history writer"));
 }
@@ -30,7 +32,7 @@ void TLocalHistoryStore::Start()
     if (FWriter)
         return;
     Reader();
-    FWriter = new THistoryWriter(FFileName, FRetryMs, FMigrations);
+    FWriter = new THistoryWriter(FFileName, FRetryMs, FMigrations, FQueueForServer);
     FWriter->moveToThread(&FThread);
     connect(&FThread, &QThread::finished, FWriter, &QObject::deleteLater);
     connect(FWriter, &THistoryWriter::StateChanged, this, &TLocalHistoryStore::TakeWriteState);

@@ -20,9 +20,10 @@ inline const QString HistoryFileName = QStringLiteral("history.sqlite");
 class TLocalHistoryStore final : public IHistoryStore {
     Q_OBJECT
 public:
-    // ARetryMs: how often fruits that wait are tried again.
+    // ARetryMs: how often fruits that wait are tried again. AQueueForServer:
+    // each fruit kept also joins the queue for the lab's server.
     explicit TLocalHistoryStore(QString AFileName, int ARetryMs = 5000,
-                                const THistoryMigrations& AMigrations = HistoryMigrations());
+                                const THistoryMigrations& AMigrations = HistoryMigrations(), bool AQueueForServer = false);
     ~TLocalHistoryStore() override;
 
     // Opens the file (made when missing, its form brought up to date) and
@@ -53,6 +54,7 @@ private:
     QString FFileName;
     int FRetryMs;
     const THistoryMigrations& FMigrations;
+    bool FQueueForServer;
     std::unique_ptr<THistoryDatabase> FReader;
     QThread FThread;
     THistoryWriter* FWriter = nullptr; // lives on FThread

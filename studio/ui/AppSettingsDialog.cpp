@@ -2,6 +2,8 @@
 
 #include "studio/app/UAppSettingsForm.h"
 #include "studio/ui/DialogBands.h"
+#include "studio/ui/FocusedButtonKeys.h"
+#include "studio/ui/HistoryFrameWidget.h"
 #include "studio/ui/LoggingFrameWidget.h"
 #include "studio/ui/SettingsFrameWidget.h"
 
@@ -29,7 +31,8 @@ AppSettingsDialog::AppSettingsDialog(TAppSettingsForm& AForm, QWidget* AOwner)
     pages->setSpacing(0);
     for (const auto& [name, caption, state] :
          {std::tuple{QStringLiteral("SpdBtnSettings"), QStringLiteral("Settings"), &FForm.SpdBtnSettings},
-          std::tuple{QStringLiteral("SpdBtnLogging"), QStringLiteral("Logging"), &FForm.SpdBtnLogging}}) {
+          std::tuple{QStringLiteral("SpdBtnLogging"), QStringLiteral("Logging"), &FForm.SpdBtnLogging},
+          std::tuple{QStringLiteral("SpdBtnHistory"), QStringLiteral("History"), &FForm.SpdBtnHistory}}) {
         QPushButton* button = SwitchButton(name, caption, {}, {129, 65});
         connect(button, &QPushButton::clicked, this, [this, state = state] {
             FForm.FrameSelectionClick(*state);
@@ -46,19 +49,23 @@ AppSettingsDialog::AppSettingsDialog(TAppSettingsForm& AForm, QWidget* AOwner)
     PnlFrameContainer->setFixedSize(ClientWidth, 297);
     layout->addWidget(PnlFrameContainer);
     setFixedSize(ClientWidth, ClientHeight);
+    FocusedButtonKeys::Install(this);
     refresh();
 }
 
 void AppSettingsDialog::refresh()
 {
     RenderSwitches(FPageButtons);
-    const void* frame = FForm.SettingsFrame() ? static_cast<const void*>(FForm.SettingsFrame())
-                                              : static_cast<const void*>(FForm.LoggingFrame());
+    const void* frame = FForm.SettingsFrame()  ? static_cast<const void*>(FForm.SettingsFrame())
+                        : FForm.HistoryFrame() ? static_cast<const void*>(FForm.HistoryFrame())
+                                               : static_cast<const void*>(FForm.LoggingFrame());
     if (frame == FPageFrame)
         return;
     delete FPage;
     if (TSettingsFrame* settings = FForm.SettingsFrame())
         FPage = new SettingsFrameWidget(*settings, PnlFrameContainer);
+    else if (THistoryFrame* history = FForm.HistoryFrame())
+        FPage = new HistoryFrameWidget(*history, PnlFrameContainer);
     else
         FPage = new LoggingFrameWidget(*FForm.LoggingFrame(), PnlFrameContainer);
     FPageFrame = frame;

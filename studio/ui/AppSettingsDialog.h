@@ -1,5 +1,5 @@
 #pragma once
-// The settings dialog "App settings": the title band, the two page buttons
+// The settings dialog "App settings": the title band, the page buttons
 // and the page shown, rebuilt whenever the logic switches pages. Closed by
 // its close box; every change is already in the settings then.
 

@@ -96,7 +96,11 @@ void CategoryPanel::mousePressEvent(QMouseEvent* AEvent)
 
 void CategoryPanel::keyPressEvent(QKeyEvent* AEvent)
 {
-    if (AEvent->key() == Qt::Key_Space || AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter)
+    // Only the focused caption bar toggles: a key that a control inside the
+    // panel left unused (Enter on a button) goes on to the window.
+    const bool toggleKey =
+        AEvent->key() == Qt::Key_Space || AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter;
+    if (toggleKey && hasFocus())
         toggle();
     else
         QWidget::keyPressEvent(AEvent);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qlx::studio::ui {
@@ -153,7 +154,16 @@ HistoryWindow::HistoryWindow(THistoryBrowser& ABrowser, QWidget* AParent)
     addButton(QStringLiteral("Restore"), [this] { FBrowser.RestoreSeries(currentRow()); });
     addButton(QStringLiteral("Close"), [this] { close(); });
 
+    // Says, above all, that the rows are not the whole lab's (the server away).
+    FNotice = new QLabel(this);
+    FNotice->setObjectName(QStringLiteral("HistoryNotice"));
+    FNotice->setWordWrap(true);
+    FNotice->setStyleSheet(QStringLiteral("QLabel { background: #fff3c4; color: #5c4400; border: 1px solid #e0b400;"
+                                          " padding: 6px; font-weight: bold; }"));
+    FNotice->hide();
+
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FNotice);
     layout->addLayout(filters);
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
@@ -167,6 +177,13 @@ HistoryWindow::HistoryWindow(THistoryBrowser& ABrowser, QWidget* AParent)
         connect(edit, &QDateEdit::dateChanged, this, &HistoryWindow::applyFilter);
     for (QComboBox* box : {FConfiguration, FDelivery, FTimeCode, FStation})
         connect(box, &QComboBox::currentIndexChanged, this, &HistoryWindow::applyFilter);
+    // Text from any source filters (the keyboard, a screen reader, automation),
+    // once the typing pauses; leaving the field filters at once.
+    FCommentPause = new QTimer(this);
+    FCommentPause->setSingleShot(true);
+    FCommentPause->setInterval(CommentPauseMs);
+    connect(FCommentPause, &QTimer::timeout, this, &HistoryWindow::applyFilter);
+    connect(FComment, &QLineEdit::textChanged, FCommentPause, qOverload<>(&QTimer::start));
     connect(FComment, &QLineEdit::editingFinished, this, &HistoryWindow::applyFilter);
     connect(FTrendValue, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
         if (!FRendering && AIndex >= 0)
@@ -260,6 +277,8 @@ void HistoryWindow::render()
     if (!FBrowser.ReadOnlyText.isEmpty())
         status += QStringLiteral(" — ") + FBrowser.ReadOnlyText;
     FStatus->setText(status);
+    FNotice->setText(FBrowser.NoticeText);
+    FNotice->setVisible(!FBrowser.NoticeText.isEmpty());
     FRendering = false;
     updateButtons();
 }

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 namespace qlx::studio {
 class THistoryBrowser;
@@ -28,6 +29,9 @@ class HistoryWindow final : public QWidget {
 public:
     explicit HistoryWindow(THistoryBrowser& ABrowser, QWidget* AParent = nullptr);
 
+    // How long the comment filter waits for the typing to pause.
+    static constexpr int CommentPauseMs = 300;
+
     // Reads the history and shows it.
     void refresh();
 
@@ -40,6 +44,7 @@ public:
     QCheckBox* deletedFilter() const { return FDeleted; }
     QLabel* statusLabel() const { return FStatus; }
     QLabel* pointerLabel() const { return FPointer; }
+    QLabel* noticeBanner() const { return FNotice; }
     QPushButton* button(const QString& AText) const;
 
 private:
@@ -60,12 +65,14 @@ private:
     QComboBox* FTimeCode;
     QComboBox* FStation;
     QLineEdit* FComment;
+    QTimer* FCommentPause;
     QCheckBox* FDeleted;
     QTableView* FTable;
     QComboBox* FTrendValue;
     HistoryTrendChart* FTrend;
     QLabel* FPointer;
     QLabel* FStatus;
+    QLabel* FNotice;
     QList<QPushButton*> FButtons;
     bool FRendering = false;
 };

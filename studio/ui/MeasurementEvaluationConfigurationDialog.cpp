@@ -3,6 +3,7 @@
 #include "studio/app/UMeasurementEvaluationConfigurationForm.h"
 #include "studio/ui/DialogBands.h"
 #include "studio/ui/FocusExit.h"
+#include "studio/ui/FocusedButtonKeys.h"
 #include "studio/ui/SwitchButton.h"
 
 #include <QButtonGroup>
@@ -88,6 +89,7 @@ MeasurementEvaluationConfigurationDialog::MeasurementEvaluationConfigurationDial
     layout->addLayout(body, 1);
     layout->addWidget(buildButtons());
     setFixedSize(ClientWidth, ClientHeight);
+    FocusedButtonKeys::Install(this);
 
     connect(&FForm, &TMeasurementEvaluationConfigurationForm::ConfigurationNameRefused, this,
             &MeasurementEvaluationConfigurationDialog::selectRefusedName);
@@ -112,7 +114,9 @@ QWidget* MeasurementEvaluationConfigurationDialog::buildSettings()
     texts->setSpacing(2);
     EdtConfigurationName = new QLineEdit;
     EdtConfigurationName->setObjectName(QStringLiteral("EdtConfigurationName"));
-    connect(EdtConfigurationName, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // Whatever changed the text: the keyboard, or a screen reader or
+    // automation through the accessibility interface (which sets it whole).
+    connect(EdtConfigurationName, &QLineEdit::textChanged, this, [this](const QString& text) {
         FForm.EdtConfigurationName.Text = text;
         forward([this] { FForm.EdtConfigurationNameChange(); });
     });
@@ -289,8 +293,10 @@ void MeasurementEvaluationConfigurationDialog::forward(const std::function<void(
 void MeasurementEvaluationConfigurationDialog::refresh()
 {
     setWindowTitle(FForm.Caption());
-    if (EdtConfigurationName->text() != FForm.EdtConfigurationName.Text)
+    if (EdtConfigurationName->text() != FForm.EdtConfigurationName.Text) {
+        const QSignalBlocker blocker(EdtConfigurationName);
         EdtConfigurationName->setText(FForm.EdtConfigurationName.Text);
+    }
     EdtConfigurationName->setEnabled(FForm.EdtConfigurationName.Enabled);
     const QString comment = FForm.MemoComment.Lines.join(u'\n');
     if (MemoComment->toPlainText() != comment) {

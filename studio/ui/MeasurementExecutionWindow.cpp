@@ -1,6 +1,7 @@
 #include "studio/ui/MeasurementExecutionWindow.h"
 
 #include "studio/app/ApplicationExceptionDisplay.h"
+#include "studio/ui/FocusedButtonKeys.h"
 #include "studio/ui/WindowPlacement.h"
 
 #include <QCloseEvent>
@@ -72,6 +73,7 @@ MeasurementExecutionWindow::MeasurementExecutionWindow(TMeasurementExecutionForm
     buttonLayout->addWidget(FBitBtnAbort);
     layout->addWidget(buttons);
 
+    FocusedButtonKeys::Install(this);
     connect(FBitBtnAbort, &QToolButton::clicked, this, [this] { RunHandler([this] { FForm.BitBtnAbortClick(); }); });
     connect(&FForm, &TMeasurementExecutionForm::ModalResultChanged, this,
             [this](TMeasurementExecutionForm::TModalResult AModalResult) {
@@ -80,9 +82,16 @@ MeasurementExecutionWindow::MeasurementExecutionWindow(TMeasurementExecutionForm
             });
 }
 
+void MeasurementExecutionWindow::reject()
+{
+    if (FForm.ModalResult() == TMeasurementExecutionForm::mrNone)
+        RunHandler([this] { FForm.BitBtnAbortClick(); });
+}
+
 void MeasurementExecutionWindow::showEvent(QShowEvent* AEvent)
 {
     QDialog::showEvent(AEvent);
+    FBitBtnAbort->setFocus(); // the one control: Enter and Space press it
     MoveOntoScreen(*this, TMeasurementExecutionForm::Placement(FOwnerFormLeft, FOwnerFormBottom,
                                                                frameGeometry().height()));
 }

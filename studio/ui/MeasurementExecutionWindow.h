@@ -20,8 +20,8 @@ public:
 
     QToolButton* BitBtnAbort() const { return FBitBtnAbort; }
 
-    // Esc does not close the dialog.
-    void reject() override {}
+    // Esc means "Abort": the logic ends the dialog.
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent* AEvent) override;

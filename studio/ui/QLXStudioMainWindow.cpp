@@ -5,8 +5,11 @@
 #include "common/MessageSeam.h"
 #include "studio/app/ApplicationExceptionDisplay.h"
 #include "studio/ui/CategoryPanel.h"
+#include "studio/ui/FocusExit.h"
+#include "studio/ui/FocusedButtonKeys.h"
 #include "studio/ui/MeasurementChartView.h"
 #include "studio/ui/SummaryChartView.h"
+#include "studio/ui/WholeLinesTextView.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -94,6 +97,12 @@ QLXStudioMainWindow::QLXStudioMainWindow(const FormFactory& AMakeForm, QWidget* 
                            statusColours.color(QPalette::Active, QPalette::WindowText));
     FStatusText->setPalette(statusColours);
     statusBar()->addWidget(FStatusText, 1);
+    FStatusNote = new QLabel;
+    FStatusNote->setObjectName(QStringLiteral("StatusBarNote"));
+    FStatusNote->setPalette(statusColours);
+    FStatusNote->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FStatusNote->setIndent(6);
+    statusBar()->addWidget(FStatusNote);
     statusBar()->setSizeGripEnabled(false);
 
     auto* lumoraCheck = new QTimer(this);
@@ -105,6 +114,8 @@ QLXStudioMainWindow::QLXStudioMainWindow(const FormFactory& AMakeForm, QWidget* 
     resize(FForm->ClientWidth, FForm->ClientHeight);
     setMinimumSize(FForm->MinWidth, FForm->MinHeight - 40);
 
+    buildShortcuts();
+    FocusedButtonKeys::Install(this);
     connect(FForm.get(), &TQLXStudioMainForm::Changed, this, &QLXStudioMainWindow::render);
     connect(FChartMeasurement, &MeasurementChartView::doubleClicked, this,
             [this] { handle([this] { FForm->ChartMeasurementDblClick(); }); });
@@ -119,6 +130,9 @@ QLXStudioMainWindow::~QLXStudioMainWindow()
 {
     if (FWaitCursor)
         QGuiApplication::restoreOverrideCursor();
+    // The field loses the focus while the window is taken apart; by then
+    // nothing may reach the form.
+    delete FFruitsToMeasureExit;
     disconnect(FForm.get(), nullptr, this, nullptr);
     FForm.reset(); // before the charts it draws into
 }
@@ -188,12 +202,15 @@ QWidget* QLXStudioMainWindow::buildDeviceControl()
     FEdtFruitsToMeasure->setFixedWidth(64);
     FEdtFruitsToMeasure->setToolTipDuration(30000);
     FLblFruitsToMeasure->setBuddy(FEdtFruitsToMeasure);
-    connect(FEdtFruitsToMeasure, &QLineEdit::textEdited, this, [this](const QString& text) {
-        bool ok = false;
-        const int value = text.toInt(&ok);
-        FForm->EdtFruitsToMeasure.Value = ok ? std::optional<int>(value) : std::nullopt;
+    // Whatever changed the text: the keyboard, a paste, or a screen reader or
+    // automation through the accessibility interface (which sets it whole).
+    connect(FEdtFruitsToMeasure, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!FRendering)
+            takeFruitsToMeasure(text);
     });
-    connect(FEdtFruitsToMeasure, &QLineEdit::editingFinished, this,
+    // Leaving the field for another control of the window, or Enter in it.
+    FFruitsToMeasureExit = new FocusExit(FEdtFruitsToMeasure, [this] { handle([this] { FForm->EdtFruitsToMeasureExit(); }); });
+    connect(FEdtFruitsToMeasure, &QLineEdit::returnPressed, this,
             [this] { handle([this] { FForm->EdtFruitsToMeasureExit(); }); });
     layout->addWidget(FLblFruitsToMeasure);
     layout->addWidget(FEdtFruitsToMeasure);
@@ -235,10 +252,10 @@ QWidget* QLXStudioMainWindow::buildMeasurement()
     auto* layout = new QGridLayout(content);
     layout->setContentsMargins(8, 4, 8, 6);
     layout->setHorizontalSpacing(6);
-    FRichEdtMeasurementParameters = new QTextEdit;
+    // Scrolls to its last line and never shows a value cut in half.
+    FRichEdtMeasurementParameters = new WholeLinesTextView;
     FRichEdtMeasurementParameters->setObjectName(QStringLiteral("RichEdtMeasurementParameters"));
     FRichEdtMeasurementParameters->setAccessibleName(tr("Evaluations"));
-    FRichEdtMeasurementParameters->setReadOnly(true);
     FRichEdtMeasurementParameters->setFrameShape(QFrame::NoFrame);
     FRichEdtMeasurementParameters->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     FRichEdtMeasurementParameters->viewport()->setAutoFillBackground(false);
@@ -281,7 +298,14 @@ QWidget* QLXStudioMainWindow::buildMeasurement()
     row->addWidget(makeButton("BitBtnAllMeasurements", &F::BitBtnAllMeasurementsClick, FForm->BitBtnAllMeasurements));
     row->addWidget(
         makeButton("BitBtnClearMeasurements", &F::BitBtnClearMeasurementsClick, FForm->BitBtnClearMeasurements));
-    row->addWidget(makeButton("BitBtnTransmitToLumora", &F::BitBtnTransmitToLumoraClick, FForm->BitBtnTransmitToLumora));
+    // "Lumora" comes and goes with the other application; its place stays,
+    // so "ONE", "ALL" and "Clear" never move under the pointer.
+    QPushButton* transmit =
+        makeButton("BitBtnTransmitToLumora", &F::BitBtnTransmitToLumoraClick, FForm->BitBtnTransmitToLumora);
+    QSizePolicy keepPlace = transmit->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    transmit->setSizePolicy(keepPlace);
+    row->addWidget(transmit);
     layout->addLayout(row, 1, 1);
     layout->setRowStretch(0, 1);
     layout->setColumnStretch(1, 1);
@@ -327,6 +351,7 @@ void QLXStudioMainWindow::showEvent(QShowEvent* AEvent)
         placed.moveCenter(shownOn->availableGeometry().center());
         move(placed.topLeft());
     }
+    restorePlacement();
 }
 
 void QLXStudioMainWindow::closeEvent(QCloseEvent* AEvent)
@@ -337,8 +362,18 @@ void QLXStudioMainWindow::closeEvent(QCloseEvent* AEvent)
         AEvent->ignore();
         return;
     }
+    savePlacement();
     handle([this] { FForm->FormClose(); });
     AEvent->accept();
+}
+
+bool QLXStudioMainWindow::event(QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::WindowBlocked || AEvent->type() == QEvent::WindowUnblocked) {
+        FBlockedByModal = AEvent->type() == QEvent::WindowBlocked;
+        render();
+    }
+    return QMainWindow::event(AEvent);
 }
 
 } // namespace qlx::studio

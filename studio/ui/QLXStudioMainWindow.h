@@ -7,8 +7,12 @@
 // exception display.
 
 #include "studio/app/UQLXStudioMainForm.h"
+#include "studio/ui/HelpWindow.h"
 
+#include <QHash>
+#include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -49,10 +53,23 @@ public:
     // Draws the form's state now.
     void render();
 
+    // The keys of the main actions, as the help window lists them; each
+    // button's key is also shown in its tool tip.
+    using TShortcut = HelpWindow::TKey;
+    const QList<TShortcut>& shortcuts() const { return FShortcuts; }
+    // F1: a short help with the keys; its "About" shows the program's and the
+    // driver library's versions and the licence (AboutText.h).
+    void showHelp();
+    void showAbout();
+    void setAboutText(const QString& AText) { FAboutText = AText; }
+
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    // While a modal dialog is open, no click reaches the window: its buttons
+    // show so.
+    bool event(QEvent* AEvent) override;
 
 private:
     static constexpr int ButtonSize = 65;
@@ -74,6 +91,21 @@ private:
     void renderEvaluationDetails();
     void renderSeriesStatistics();
     void applyCursor();
+    void buildShortcuts();
+    // A key that presses AButton, whose panel is APanel.
+    void addButtonShortcut(const char* AButton, TCategoryPanel APanel, const QKeySequence& AKey, const QString& AAction);
+    void addShortcut(const QKeySequence& AKey, const QString& AAction, const std::function<void()>& AAct);
+    // As the user would: the panel opened (the form decides whether it may),
+    // the button focused (which ends an edit under way), then pressed.
+    void pressByShortcut(QPushButton* AButton, TCategoryPanel APanel);
+    // The placement of the last run: at the first showing; kept at closing.
+    void restorePlacement();
+    void savePlacement();
+    // The fruits field's text, whatever set it: digits become the form's
+    // number; any other text is refused and the number shown again. Set
+    // while the field is not being edited, it is a finished edit.
+    void takeFruitsToMeasure(const QString& AText);
+    void renderFruitsToMeasure();
 
     MeasurementChartView* FChartMeasurement;
     SummaryChartView* FChartSummary;
@@ -86,14 +118,21 @@ private:
     CategoryPanel* FCategoryPnlSummary = nullptr;
     QLabel* FLblFruitsToMeasure = nullptr;
     QLineEdit* FEdtFruitsToMeasure = nullptr;
+    QObject* FFruitsToMeasureExit = nullptr;
     QListWidget* FListBoxConfigurations = nullptr;
     QTextEdit* FRichEdtMeasurementParameters = nullptr;
     QToolButton* FUpDownPrevious = nullptr;
     QToolButton* FUpDownNext = nullptr;
     QLabel* FStatusText = nullptr;
+    QLabel* FStatusNote = nullptr;
     SeriesStatisticsTable* FGridSeriesStatistics = nullptr;
     QLabel* FLblStoredSeriesSource = nullptr;
     std::vector<std::pair<QPushButton*, const TButtonState*>> FButtons;
+    QHash<const QPushButton*, QKeySequence> FShortcutOf;
+    QList<TShortcut> FShortcuts;
+    bool FBlockedByModal = false;
+    QPointer<QWidget> FHelpWindow;
+    QString FAboutText;
 
     int FShownRevision = -1;
     bool FWaitCursor = false;

@@ -5,6 +5,8 @@
 #include "studio/ui/SummaryChartView.h"
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <utility>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +30,17 @@ QString ButtonText(const QString& ACaption, const QFontMetrics& AMetrics)
     return wrapped;
 }
 
+// The fruits field's text as the form keeps it: no number for an empty
+// field. False for a text that is not up to AMaxLength digits 0-9 (the
+// keyboard cannot type it, the accessibility interface can).
+bool ReadFruitsToMeasure(const QString& AText, int AMaxLength, std::optional<int>& AValue)
+{
+    if (AText.size() > AMaxLength || !std::all_of(AText.begin(), AText.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    AValue = AText.isEmpty() ? std::nullopt : std::optional<int>(AText.toInt());
+    return true;
+}
+
 void SetToolTip(QWidget* AWidget, const QString& AHint)
 {
     if (AWidget->toolTip() != AHint) {
@@ -44,8 +57,10 @@ void QLXStudioMainWindow::renderButton(QPushButton* AButton, const TButtonState&
     if (AButton->text() != text)
         AButton->setText(text);
     AButton->setAccessibleName(AState.Caption);
-    SetToolTip(AButton, AState.Hint);
-    AButton->setEnabled(AState.Enabled);
+    const QKeySequence key = FShortcutOf.value(AButton);
+    SetToolTip(AButton, key.isEmpty() ? AState.Hint
+                                      : QStringLiteral("%1 (%2)").arg(AState.Hint, key.toString(QKeySequence::NativeText)));
+    AButton->setEnabled(AState.Enabled && !FBlockedByModal);
     AButton->setVisible(AState.Visible);
 }
 
@@ -73,9 +88,7 @@ void QLXStudioMainWindow::render()
     FEdtFruitsToMeasure->setMaxLength(form.EdtFruitsToMeasure.MaxLength);
     FEdtFruitsToMeasure->setAccessibleName(form.LblFruitsToMeasure);
     SetToolTip(FEdtFruitsToMeasure, form.EdtFruitsToMeasure.Hint);
-    const QString fruits = form.EdtFruitsToMeasure.Value ? QString::number(*form.EdtFruitsToMeasure.Value) : QString();
-    if (FEdtFruitsToMeasure->text() != fruits && !FEdtFruitsToMeasure->hasFocus())
-        FEdtFruitsToMeasure->setText(fruits);
+    renderFruitsToMeasure();
 
     QStringList listed;
     for (int row = 0; row < FListBoxConfigurations->count(); ++row)
@@ -93,13 +106,15 @@ void QLXStudioMainWindow::render()
         renderButton(button, *state);
 
     const TUpDownState& upDown = form.UpDownMeasurementSelection;
-    FUpDownPrevious->setEnabled(upDown.Enabled && upDown.Position > upDown.Min);
-    FUpDownNext->setEnabled(upDown.Enabled && upDown.Position < upDown.Max);
+    FUpDownPrevious->setEnabled(upDown.Enabled && !FBlockedByModal && upDown.Position > upDown.Min);
+    FUpDownNext->setEnabled(upDown.Enabled && !FBlockedByModal && upDown.Position < upDown.Max);
+    FChartSummary->setSelectedLine(form.MeasurementSeries().empty() ? 0 : upDown.Position);
 
     renderEvaluationDetails();
     renderSeriesStatistics();
 
     FStatusText->setText(form.StatusBar.SimpleText);
+    FStatusNote->setText(form.StatusBar.Note);
     statusBar()->setEnabled(form.StatusBar.Enabled);
 
     applyCursor();
@@ -109,6 +124,30 @@ void QLXStudioMainWindow::render()
             target->setFocus();
     }
     FRendering = false;
+}
+
+void QLXStudioMainWindow::renderFruitsToMeasure()
+{
+    // Only when the number differs: "007" being typed stays as it is.
+    const std::optional<int>& value = FForm->EdtFruitsToMeasure.Value;
+    std::optional<int> shown;
+    if (!ReadFruitsToMeasure(FEdtFruitsToMeasure->text(), FForm->EdtFruitsToMeasure.MaxLength, shown) || shown != value) {
+        const bool rendering = std::exchange(FRendering, true);
+        FEdtFruitsToMeasure->setText(value ? QString::number(*value) : QString());
+        FRendering = rendering;
+    }
+}
+
+void QLXStudioMainWindow::takeFruitsToMeasure(const QString& AText)
+{
+    std::optional<int> value;
+    if (!ReadFruitsToMeasure(AText, FForm->EdtFruitsToMeasure.MaxLength, value)) {
+        renderFruitsToMeasure();
+        return;
+    }
+    FForm->EdtFruitsToMeasure.Value = value;
+    if (!FEdtFruitsToMeasure->hasFocus())
+        handle([this] { FForm->EdtFruitsToMeasureExit(); });
 }
 
 void QLXStudioMainWindow::renderEvaluationDetails()

@@ -1,6 +1,7 @@
 #include "studio/ui/QLXStudioParts.h"
 
 #include "common/MessageSeam.h"
+#include "studio/app/AboutText.h"
 #include "studio/app/CommandLineSwitches.h"
 #include "studio/binding/QLXLibrary.h"
 #include "studio/binding/UQLX.h"
@@ -48,6 +49,7 @@ TQLXStudioParts::TQLXStudioParts(TQLXLibrary& ALibrary, const TExchangeFolder& A
     FSeriesLogsDialog.SetParent(&FWindow);
     FReportFileDialog.SetParent(&FWindow);
     FProgress.SetParent(&FWindow);
+    FWindow.setAboutText(AboutText(AAppVersion, QLXLibraryFileName(), ALibrary.LibraryVersion()));
 
     TQLXStudioMainForm& form = Form();
     QObject::connect(&form, &TQLXStudioMainForm::TerminateRequested, QCoreApplication::instance(),

@@ -2,8 +2,11 @@
 
 #include "studio/app/UAppSettingsForm.h"
 #include "studio/ui/AppSettingsDialog.h"
+#include "studio/app/HistoryServerProbe.h"
 #include "studio/ui/DesktopFileManager.h"
 #include "studio/ui/QtFileDialogs.h"
+#include "studio/ui/QtPasswordPrompt.h"
+#include "studio/ui/QtProgressDisplay.h"
 
 namespace qlx::studio {
 
@@ -11,9 +14,16 @@ void QtAppSettingsDialog::ShowModal(TQLXStudioSettings& AQLXStudioSettings, cons
 {
     QtFolderPicker picker;
     DesktopFileManager fileManager;
-    TAppSettingsForm form(AQLXStudioSettings, AAppSettingsFolder, picker, fileManager);
+    QtOpenFilesDialog caFileDialog;
+    QtProgressDisplay progress;
+    THistoryServerProbe probe(progress);
+    ui::QtPasswordPrompt password;
+    TAppSettingsForm form(AQLXStudioSettings, AAppSettingsFolder, picker, fileManager, {caFileDialog, probe, password});
     AppSettingsDialog dialog(form, FOwner);
     picker.SetParent(&dialog);
+    caFileDialog.SetParent(&dialog);
+    progress.SetParent(&dialog);
+    password.SetParent(&dialog);
     dialog.exec();
 }
 

@@ -16,6 +16,7 @@ bool QtConfigurationEditor::ShowEditor(const std::function<bool(TMeasurementEval
         MeasurementEvaluationConfigurationDialog dialog(AForm, FOwner);
         dialog.exec();
     });
+    form.SetNewConfigurationWriter(FNewConfigurationWriter);
     return AMode(form);
 }
 

@@ -25,12 +25,14 @@ public:
         const TQLXMeasurementEvaluationConfiguration& AQLXMeasurementEvaluationConfigurationTemplate,
         const TQLXMeasurementConfigurations& AQLXMeasurementConfigurations) override;
     bool EditConfiguration(TQLXMeasurementEvaluationConfiguration& AQLXMeasurementEvaluationConfiguration) override;
+    void SetNewConfigurationWriter(TNewConfigurationWriter AWriter) override { FNewConfigurationWriter = std::move(AWriter); }
 
 private:
     bool ShowEditor(const std::function<bool(TMeasurementEvaluationConfigurationForm&)>& AMode) const;
 
     const TClassRegister& FClassRegister;
     QPointer<QWidget> FOwner;
+    TNewConfigurationWriter FNewConfigurationWriter;
 };
 
 } // namespace qlx::studio

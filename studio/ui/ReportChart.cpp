@@ -1,7 +1,9 @@
 #include "studio/ui/ReportChart.h"
 
+#include "studio/ui/CurveColours.h"
 #include "studio/ui/CurveSimplification.h"
 #include "studio/ui/ReportLayout.h"
+#include "studio/ui/XYChartView.h"
 #include <QChart>
 #include <QGraphicsScene>
 #include <QLegend>
@@ -36,15 +38,17 @@ void PaintCurves(QPainter& APainter, const QRectF& ATarget, QChart& AChart, QLin
     const QPointF offset = ATarget.center() - QPointF(layout.width(), layout.height()) * scale / 2;
     const QRectF plot = AChart.plotArea();
     APainter.setClipRect(QRectF(offset + plot.topLeft() * scale, plot.size() * scale), Qt::IntersectClip);
-    QColor colour = AMapping.pen().color();
-    colour.setAlphaF(0.6);
-    APainter.setPen(QPen(colour, LineWidth * scale));
     const QPointF origin = AChart.mapToPosition(QPointF(0, 0), &AMapping);
     const QPointF unit = AChart.mapToPosition(QPointF(1, 1), &AMapping) - origin;
     QList<QPointF> onPage;
     for (std::size_t k = 0; k < ACurves.size(); ++k) {
         if (k % CurvesPerTurn == 0 && k > 0 && !AGoOn())
             return;
+        // In the window's colours, a little transparent: where many run, the
+        // picture is darker.
+        QColor colour = CurveColour(int(k) + 1);
+        colour.setAlphaF(0.6);
+        APainter.setPen(QPen(colour, LineWidth * scale));
         onPage.clear();
         for (const QPointF& point : ACurves[k])
             onPage.append(offset + (origin + QPointF(point.x() * unit.x(), point.y() * unit.y())) * scale);
@@ -61,6 +65,8 @@ void PaintSummaryChart(QPainter& APainter, const QRectF& ATarget, const TSeriesR
     auto* chart = new QChart;
     scene.addItem(chart);
     chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(ChartNumberLocale());
     chart->setBackgroundRoundness(0);
     chart->setDropShadowEnabled(false);
     chart->setMargins(QMargins(4, 4, 4, 4));
@@ -106,6 +112,9 @@ void PaintSummaryChart(QPainter& APainter, const QRectF& ATarget, const TSeriesR
         series->setName(QStringLiteral("#%1").arg(k + 1));
         series->replace(drawn[k]);
         addLine(series);
+        QPen pen = series->pen();
+        pen.setColor(CurveColour(int(k) + 1)); // as in the window's summary
+        series->setPen(pen);
     }
     if (!asSeries)
         addLine(mapping);

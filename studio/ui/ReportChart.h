@@ -2,8 +2,8 @@
 // The summary chart of a report: every curve of the series drawn as vector
 // graphics into a rectangle of a page. Up to MaxCurvesInLegend curves are
 // lines of a Qt chart with their legend; more are painted straight onto the
-// chart's plot area, in one colour a little transparent so that where many
-// run the picture is darker (a chart of thousands of series would take
+// chart's plot area in the window's colours, a little transparent so that
+// where many run the picture is darker (a chart of thousands of series would take
 // minutes to lay out).
 
 #include "studio/app/SeriesReport.h"

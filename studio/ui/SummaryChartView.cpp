@@ -1,5 +1,6 @@
 #include "studio/ui/SummaryChartView.h"
 
+#include "studio/ui/CurveColours.h"
 #include "studio/ui/SummaryLinesLayer.h"
 
 #include <QLegend>
@@ -12,6 +13,7 @@ namespace qlx::studio {
 namespace {
 
 constexpr int LineWidth = 2;
+constexpr int HighlightWidth = 4;
 // How near a click must come to a line of the picture to select it.
 constexpr qreal ClickRadius = 4;
 // Between the grid and the chart's series.
@@ -23,6 +25,7 @@ SummaryChartView::SummaryChartView(QWidget* AParent)
     : XYChartView(QStringLiteral("ChartSummary"), true, AParent)
     , FOlderLines(new SummaryLinesLayer(LineWidth, chart()))
     , FOlderLinesEntry(new QLineSeries)
+    , FHighlight(new QLineSeries)
 {
     setAccessibleName(tr("Summary chart"));
     setAccessibleDescription(tr("One line per measurement of the series; click a line or its legend entry to "
@@ -48,6 +51,15 @@ SummaryChartView::SummaryChartView(QWidget* AParent)
         connect(marker, &QLegendMarker::clicked, this, [this] { emit legendClicked(std::nullopt); });
     ShowOlderLinesEntry();
     PlaceOlderLines();
+
+    FHighlight->setObjectName(QStringLiteral("ChartSummaryHighlight"));
+    connect(FHighlight, &QLineSeries::clicked, this, [this] {
+        if (FSelectedTag) {
+            FLineClicked = true;
+            emit lineClicked(FSelectedTag);
+        }
+    });
+    KeepHighlightOnTop();
 }
 
 int SummaryChartView::LineCount() const
@@ -55,14 +67,81 @@ int SummaryChartView::LineCount() const
     return int(FOlderLines->count() + lines().size());
 }
 
+void SummaryChartView::KeepHighlightOnTop()
+{
+    if (FHighlight->chart())
+        chart()->removeSeries(FHighlight);
+    chart()->addSeries(FHighlight);
+    for (QAbstractAxis* axis : chart()->axes())
+        FHighlight->attachAxis(axis);
+    for (QLegendMarker* marker : chart()->legend()->markers(FHighlight))
+        marker->setVisible(false);
+}
+
+void SummaryChartView::setSelectedLine(int ATag)
+{
+    if (ATag == FSelectedTag)
+        return;
+    FSelectedTag = ATag;
+    for (std::size_t i = 0; i < FTags.size(); ++i)
+        for (QLegendMarker* marker : chart()->legend()->markers(lines()[i]->series())) {
+            QFont font = marker->font();
+            font.setBold(FTags[i] == ATag);
+            marker->setFont(font);
+        }
+    DrawHighlight();
+}
+
+void SummaryChartView::DrawHighlight()
+{
+    // Held, nothing is drawn: a stored series of thousands of lines gets its
+    // highlight once, at the end.
+    if (FHeld)
+        return;
+    const std::optional<QList<QPointF>> points = pointsOf(FSelectedTag);
+    if (!points) {
+        FHighlight->clear();
+        return;
+    }
+    FHighlight->setPen(QPen(CurveColour(FSelectedTag), HighlightWidth));
+    FHighlight->replace(*points);
+    if (chart()->series().constLast() != FHighlight)
+        KeepHighlightOnTop();
+}
+
+std::optional<QList<QPointF>> SummaryChartView::pointsOf(int ATag) const
+{
+    if (QLineSeries* series = lineOf(ATag))
+        return series->points();
+    // The picture's lines are the oldest, in the order of their tags.
+    const std::size_t count = FOlderLines->count();
+    if (ATag >= 1 && std::size_t(ATag) <= count && FOlderLines->line(std::size_t(ATag - 1)).Tag == ATag)
+        return FOlderLines->line(std::size_t(ATag - 1)).Points;
+    for (std::size_t i = 0; i < count; ++i)
+        if (FOlderLines->line(i).Tag == ATag)
+            return FOlderLines->line(i).Points;
+    return std::nullopt;
+}
+
+QLineSeries* SummaryChartView::lineOf(int ATag) const
+{
+    for (std::size_t i = 0; i < FTags.size(); ++i)
+        if (FTags[i] == ATag)
+            return lines()[i]->series();
+    return nullptr;
+}
+
 void SummaryChartView::HoldDrawing(bool AHold)
 {
+    FHeld = AHold;
     if (AHold) {
         FShownBeforeHold = !isHidden();
         hide();
-    } else if (FShownBeforeHold) {
-        show();
+        return;
     }
+    DrawHighlight();
+    if (FShownBeforeHold)
+        show();
 }
 
 IXYChartSeries& SummaryChartView::AddLine(int ATag, const QString& ATitle)
@@ -72,9 +151,13 @@ IXYChartSeries& SummaryChartView::AddLine(int ATag, const QString& ATitle)
     QtChartSeries& line = addLine(ATitle);
     FTags.push_back(ATag);
     QLineSeries* series = line.series();
-    QPen pen = series->pen();
-    pen.setWidth(LineWidth);
-    series->setPen(pen);
+    series->setPen(QPen(CurveColour(ATag), LineWidth));
+    // The points come when the event loop next runs: a selected line's
+    // highlight follows them.
+    connect(series, &QLineSeries::pointsReplaced, this, [this, series] {
+        if (series == lineOf(FSelectedTag))
+            DrawHighlight();
+    });
     connect(series, &QLineSeries::clicked, this, [this, series] {
         if (const std::optional<int> tag = tagOf(series)) {
             FLineClicked = true;
@@ -98,6 +181,10 @@ void SummaryChartView::MoveOldestLineToPicture()
 
 void SummaryChartView::RemoveLastLine()
 {
+    if (LineCount() == 0)
+        return;
+    const bool wasSelected = (FTags.empty() ? FOlderLines->line(FOlderLines->count() - 1).Tag : FTags.back())
+        == FSelectedTag;
     if (!FTags.empty()) {
         FTags.pop_back();
         removeLastLine();
@@ -105,6 +192,8 @@ void SummaryChartView::RemoveLastLine()
         FOlderLines->removeLast();
         ShowOlderLinesEntry();
     }
+    if (wasSelected)
+        DrawHighlight();
 }
 
 void SummaryChartView::ShowOlderLinesEntry()
@@ -137,6 +226,8 @@ void SummaryChartView::mouseReleaseEvent(QMouseEvent* AEvent)
 
 std::optional<int> SummaryChartView::tagOf(const QAbstractSeries* ASeries) const
 {
+    if (ASeries == FHighlight)
+        return FSelectedTag ? std::optional<int>(FSelectedTag) : std::nullopt;
     for (std::size_t i = 0; i < lines().size(); ++i)
         if (lines()[i]->series() == ASeries)
             return FTags[i];
@@ -145,11 +236,10 @@ std::optional<int> SummaryChartView::tagOf(const QAbstractSeries* ASeries) const
 
 QLegendMarker* SummaryChartView::legendMarker(int ATag) const
 {
-    for (std::size_t i = 0; i < FTags.size(); ++i)
-        if (FTags[i] == ATag) {
-            const auto markers = chart()->legend()->markers(lines()[i]->series());
-            return markers.isEmpty() ? nullptr : markers.front();
-        }
+    if (QLineSeries* series = lineOf(ATag)) {
+        const auto markers = chart()->legend()->markers(series);
+        return markers.isEmpty() ? nullptr : markers.front();
+    }
     return nullptr;
 }
 

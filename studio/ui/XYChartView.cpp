@@ -5,6 +5,13 @@
 
 namespace qlx::studio {
 
+QLocale ChartNumberLocale()
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale;
+}
+
 XYChartView::XYChartView(const QString& AObjectName, bool AAxesOnlyGrow, QWidget* AParent)
     : QChartView(AParent)
     , FAxisX(new QValueAxis)
@@ -18,6 +25,8 @@ XYChartView::XYChartView(const QString& AObjectName, bool AAxesOnlyGrow, QWidget
     plot->setMargins(QMargins(4, 4, 4, 4));
     plot->setBackgroundRoundness(0);
     plot->setAnimationOptions(QChart::NoAnimation);
+    plot->setLocalizeNumbers(true);
+    plot->setLocale(ChartNumberLocale());
     FAxisX->setTitleText(QStringLiteral("Deflection /mm"));
     FAxisY->setTitleText(QStringLiteral("Force /kg"));
     for (QValueAxis* axis : {FAxisX, FAxisY}) {

@@ -6,12 +6,17 @@
 #include "studio/ui/QtChartSeries.h"
 
 #include <QChartView>
+#include <QLocale>
 #include <memory>
 #include <vector>
 
 class QValueAxis;
 
 namespace qlx::studio {
+
+// Axis numbers as every other number the workbench shows: the user's decimal
+// separator, no thousands separator (the report's chart too).
+QLocale ChartNumberLocale();
 
 class XYChartView : public QChartView {
     Q_OBJECT

@@ -2,6 +2,8 @@
 
 #include "studio/app/IFileDialogs.h"
 #include "studio/app/IFileManager.h"
+#include "studio/app/IHistoryServerProbe.h"
+#include "studio/app/IPasswordPrompt.h"
 #include "studio/app/UAppSettingsForm.h"
 #include "studio/app/UMeasurementEvaluationConfigurationForm.h"
 #include "studio/app/UQLXStudioSettings.h"
@@ -108,17 +110,47 @@ public:
     void ShowFolder(const QString&) override {}
 };
 
-// The settings dialog over settings prepared for the state, on one page.
-QPixmap settingsDialog(const std::function<void(TQLXStudioSettings&)>& ASettings, TAppSettingsPage APage)
+class NoCaFileDialog final : public IOpenFilesDialog {
+public:
+    std::optional<QStringList> PickOpenFileNames(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+class NoPassword final : public IPasswordPrompt {
+public:
+    std::optional<QString> AskPassword(const QString&, const QString&) override { return {}; }
+};
+
+// A server that answers "Test connection" with the check given.
+class AnsweringServer final : public IHistoryServerProbe {
+public:
+    explicit AnsweringServer(THistoryServerCheck ACheck) : FCheck(std::move(ACheck)) {}
+    THistoryServerCheck Check(const THistoryServerSettings&) override { return FCheck; }
+
+private:
+    THistoryServerCheck FCheck;
+};
+
+// The settings dialog over settings prepared for the state, on one page;
+// on the History page "Test connection" answered with the check, if any.
+QPixmap settingsDialog(const std::function<void(TQLXStudioSettings&)>& ASettings, TAppSettingsPage APage,
+                       std::optional<THistoryServerCheck> ACheck = std::nullopt)
 {
     TQLXStudioSettings settings(TKnownFolders{QStringLiteral("/etc/xdg"), QStringLiteral("/home/lab/Documents"),
                                               QStringLiteral("/home/lab/Documents")});
     ASettings(settings);
     NoFolderPicker picker;
     NoFileManager fileManager;
-    TAppSettingsForm form(settings, settings.AppSettingsFolder(), picker, fileManager);
+    NoCaFileDialog caFileDialog;
+    AnsweringServer server(ACheck.value_or(THistoryServerCheck{}));
+    NoPassword password;
+    TAppSettingsForm form(settings, settings.AppSettingsFolder(), picker, fileManager, {caFileDialog, server, password});
     if (APage == TAppSettingsPage::Logging)
         form.FrameSelectionClick(form.SpdBtnLogging);
+    if (APage == TAppSettingsPage::History) {
+        form.FrameSelectionClick(form.SpdBtnHistory);
+        if (ACheck)
+            form.HistoryFrame()->BtnTestHistoryConnectionClick();
+    }
     AppSettingsDialog dialog(form);
     return picture(dialog);
 }
@@ -162,6 +194,42 @@ QPixmap loggingOff()
         TAppSettingsPage::Logging);
 }
 
+// A station of the lab's server, its certificate checked against the lab's CA.
+void LabServer(TQLXStudioSettings& s)
+{
+    THistorySettings history;
+    history.Location = THistoryLocation::Server;
+    history.Server.Host = QStringLiteral("history.lab.example");
+    history.Server.User = QStringLiteral("station_tester2");
+    history.Server.TlsMode = THistoryTlsMode::VerifyFull;
+    history.Server.CaFile = QStringLiteral("/etc/ssl/lab/lab-root-ca.crt");
+    history.Station = QStringLiteral("Tester 2 (cold store)");
+    s.SetHistory(history);
+}
+
+QPixmap historyLocal()
+{
+    return settingsDialog([](TQLXStudioSettings&) {}, TAppSettingsPage::History);
+}
+
+QPixmap historyServerConnected()
+{
+    return settingsDialog(LabServer, TAppSettingsPage::History,
+                          THistoryServerCheck{THistoryServerFault::None,
+                                              QStringLiteral("Connected to station_tester2@history.lab.example:5432/"
+                                                             "qlx_history (TLS verify-full), history form 1. It holds "
+                                                             "4182 series from 4 stations. Fruits can be sent to it.")});
+}
+
+QPixmap historyServerRefused()
+{
+    return settingsDialog(LabServer, TAppSettingsPage::History,
+                          THistoryServerCheck{THistoryServerFault::Unreachable,
+                                              QStringLiteral("The history server history.lab.example:5432 cannot be "
+                                                             "reached: connection to server at \"history.lab.example\" "
+                                                             "(10.1.2.3), port 5432 failed: Connection refused")});
+}
+
 } // namespace
 
 std::vector<Rendering> dialogRenderings()
@@ -175,6 +243,9 @@ std::vector<Rendering> dialogRenderings()
         {QStringLiteral("app-settings-custom.png"), settingsCustom},
         {QStringLiteral("app-settings-logging-on.png"), loggingOn},
         {QStringLiteral("app-settings-logging-off.png"), loggingOff},
+        {QStringLiteral("app-settings-history-local.png"), historyLocal},
+        {QStringLiteral("app-settings-history-server.png"), historyServerConnected},
+        {QStringLiteral("app-settings-history-refused.png"), historyServerRefused},
     };
 }
 

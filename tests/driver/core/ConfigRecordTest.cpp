@@ -1,4 +1,5 @@
 #include "driver/settings/ConfigRecord.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,23 +7,8 @@
 #include <gtest/gtest.h>
 
 using qlx::driver::ConfigRecord;
-
-namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
+using qlx::test::fileBytes;
+using qlx::test::writeBytes;
 
 TEST(ConfigRecord, KeepsUnknownBytesAndWritesTheWholeRecord)
 {

@@ -71,7 +71,7 @@ TEST_F(AppSettingsDialogTest, OpensOnTheSettingsPageShowingTheSettings)
         if (c.option == ddoCustom)
             settings.SetDataDirectory(QStringLiteral("/data/apples/"));
         settings.SetShowLinearRegression(c.regression);
-        TAppSettingsForm form(settings, QStringLiteral("/machine/config/Brenlow/QLXStudio/"), picker, fileManager);
+        TAppSettingsForm form(settings, QStringLiteral("/machine/config/Brenlow/QLXStudio/"), picker, fileManager, historyPage.parts());
         EXPECT_EQ(form.CurrentPage(), TAppSettingsPage::Settings);
         EXPECT_TRUE(form.SpdBtnSettings.Down);
         EXPECT_FALSE(form.SpdBtnLogging.Down);
@@ -106,7 +106,7 @@ TEST_F(AppSettingsDialogTest, DirectoryButtonsSetTheOptionAndCustomAsksForTheFol
         {"shared", shared, {}, ddoShared, Shared, {true, false, false, false, {}}},
         {"shared again", shared, {}, ddoShared, Shared, {true, false, false, false, {}}},
     };
-    TAppSettingsForm form(settings, {}, picker, fileManager);
+    TAppSettingsForm form(settings, {}, picker, fileManager, historyPage.parts());
     TSettingsFrame& frame = *form.SettingsFrame();
     QStringList startFolders;
     for (const Step& step : steps) {
@@ -129,7 +129,7 @@ TEST_F(AppSettingsDialogTest, DirectoryButtonsSetTheOptionAndCustomAsksForTheFol
 
 TEST_F(AppSettingsDialogTest, RegressionButtonsSwitchTheSlopeLines)
 {
-    TAppSettingsForm form(settings, {}, picker, fileManager);
+    TAppSettingsForm form(settings, {}, picker, fileManager, historyPage.parts());
     TSettingsFrame& frame = *form.SettingsFrame();
     for (auto [button, expected] : {std::pair{&TSettingsFrame::SpeedButtonShowLinearRegressionOff, false},
                                     std::pair{&TSettingsFrame::SpeedButtonShowLinearRegressionOff, false},
@@ -143,7 +143,7 @@ TEST_F(AppSettingsDialogTest, RegressionButtonsSwitchTheSlopeLines)
 
 TEST_F(AppSettingsDialogTest, EachPageIsRebuiltFromTheSettingsWhenSwitchedTo)
 {
-    TAppSettingsForm form(settings, {}, picker, fileManager);
+    TAppSettingsForm form(settings, {}, picker, fileManager, historyPage.parts());
     const TSettingsFrame* first = form.SettingsFrame();
     form.FrameSelectionClick(form.SpdBtnSettings); // the page shown: nothing happens
     EXPECT_EQ(form.SettingsFrame(), first);
@@ -164,7 +164,7 @@ TEST_F(AppSettingsDialogTest, EachPageIsRebuiltFromTheSettingsWhenSwitchedTo)
 TEST_F(AppSettingsDialogTest, SplitButtonsStayDisabledAfterLoggingWasTurnedOffAndThePagesSwitched)
 {
     settings.SetLogExperiments(true);
-    TAppSettingsForm form(settings, {}, picker, fileManager);
+    TAppSettingsForm form(settings, {}, picker, fileManager, historyPage.parts());
     form.FrameSelectionClick(form.SpdBtnLogging);
     EXPECT_TRUE(SplitEnabled(*form.LoggingFrame()));
     form.LoggingFrame()->SwitchLogExperiments(form.LoggingFrame()->SpeedButtonLogExperimentsOff);

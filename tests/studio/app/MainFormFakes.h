@@ -118,8 +118,7 @@ class FakeDialogs final : public IMainFormDialogs {
         {
             ++dialogs_.editorOpened;
             dialogs_.lastTemplate = nullptr;
-            result = dialogs_.newConfiguration ? dialogs_.newConfiguration() : nullptr;
-            return result != nullptr;
+            return save(result);
         }
         bool CreateNewConfigurationFromTemplate(std::unique_ptr<TQLXMeasurementEvaluationConfiguration>& result,
                                                 const TQLXMeasurementEvaluationConfiguration& templ,
@@ -127,9 +126,9 @@ class FakeDialogs final : public IMainFormDialogs {
         {
             ++dialogs_.editorOpened;
             dialogs_.lastTemplate = &templ;
-            result = dialogs_.newConfiguration ? dialogs_.newConfiguration() : nullptr;
-            return result != nullptr;
+            return save(result);
         }
+        void SetNewConfigurationWriter(TNewConfigurationWriter writer) override { writer_ = std::move(writer); }
         bool EditConfiguration(TQLXMeasurementEvaluationConfiguration& configuration) override
         {
             ++dialogs_.editorOpened;
@@ -137,7 +136,25 @@ class FakeDialogs final : public IMainFormDialogs {
         }
 
     private:
+        // "Save" with what newConfiguration gives; a refused write keeps the
+        // editor open and the user saves again (what newConfiguration gives
+        // next) up to savesAfterRefusal times, then cancels.
+        bool save(std::unique_ptr<TQLXMeasurementEvaluationConfiguration>& result)
+        {
+            for (int attempt = 0; attempt <= dialogs_.savesAfterRefusal; ++attempt) {
+                result = dialogs_.newConfiguration ? dialogs_.newConfiguration() : nullptr;
+                if (!result)
+                    return false;
+                if (!writer_ || writer_(*result))
+                    return true;
+                dialogs_.refusedSaves.push_back(result->Name());
+            }
+            result.reset();
+            return false;
+        }
+
         FakeDialogs& dialogs_;
+        TNewConfigurationWriter writer_;
     };
 
 public:
@@ -158,6 +175,10 @@ public:
     std::function<bool(TQLXMeasurementEvaluationConfiguration&)> editConfiguration;
     const TQLXMeasurementEvaluationConfiguration* lastTemplate = nullptr;
     int editorOpened = 0;
+    // Saves of a new configuration refused by the window (the editor stayed
+    // open), by name; the user tries again this often before cancelling.
+    QStringList refusedSaves;
+    int savesAfterRefusal = 0;
 
     std::function<void(TQLXStudioSettings&)> appSettings;
     QString appSettingsFolder;
@@ -231,14 +252,18 @@ public:
     {
         loggedSeriesSizes.push_back(int(series.size()));
         if (currentLoggingDirectory.isEmpty())
-            currentLoggingDirectory = QStringLiteral("/logs/series/");
+            currentLoggingDirectory = seriesFolder;
     }
-    void ExportSummaryData(const TQLXMeasurementSeries& series, const QString&) override
+    void ExportSummaryData(const TQLXMeasurementSeries& series, const QString& startFolder) override
     {
         exportedSeriesSizes.push_back(int(series.size()));
+        exportStartFolders += startFolder;
     }
+    // The log folder the first log of a series chooses.
+    QString seriesFolder = QStringLiteral("/logs/series/");
     std::vector<int> loggedSeriesSizes;
     std::vector<int> exportedSeriesSizes;
+    QStringList exportStartFolders;
 };
 
 // Plays the user in the report's save dialog and the pickers of a stored

@@ -12,6 +12,10 @@ protected:
     {
         writeConfiguration(EvaluationConfiguration("Apple", "MST"), "juicy");
         start();
+        // Folders that exist, as the dialogs are shown them.
+        logging.seriesFolder = folder.path() + "/logs/series/";
+        QDir().mkpath(logging.seriesFolder);
+        QDir().mkpath(storedFolder);
     }
     int seriesSize() const { return int(form->MeasurementSeries().size()); }
     QStringList meanColumn() const
@@ -28,13 +32,14 @@ protected:
         messages.clear();
     }
     // Curves as logs hold them: RisingCurve(n) peaks at 0.2 kg per step.
-    static TOpenedSeries storedSeries(std::vector<int> lengths)
+    TOpenedSeries storedSeries(std::vector<int> lengths) const
     {
-        TOpenedSeries series{{}, QStringLiteral("/logs/20240131-142305"), QStringLiteral("/logs/20240131-142305")};
+        TOpenedSeries series{{}, storedFolder, storedFolder};
         for (int n : lengths)
             series.Curves.push_back(RisingCurve(n));
         return series;
     }
+    const QString storedFolder = folder.path() + "/logs/20240131-142305";
     ScopedLocale english{QLocale::English};
 };
 
@@ -68,7 +73,8 @@ TEST_F(SeriesTest, TheReportHoldsTheSeriesItsConfigurationAndLumorasCodes)
 
     seriesFiles.reportChosen = true;
     form->BitBtnReportSeriesClick();
-    EXPECT_EQ(seriesFiles.reportStartFolders, QStringList(2, "/logs/series/")) << "beside the series' logs";
+    EXPECT_EQ(seriesFiles.reportStartFolders, QStringList(2, folder.path() + "/logs/series"))
+        << "beside the series' logs";
     ASSERT_EQ(seriesFiles.reports.size(), 1u);
     const TSeriesReportContent& report = seriesFiles.reports[0];
     const std::vector<std::pair<QString, QString>> header{
@@ -90,11 +96,13 @@ TEST_F(SeriesTest, TheReportHoldsTheSeriesItsConfigurationAndLumorasCodes)
 TEST_F(SeriesTest, AStoredSeriesIsEvaluatedShownAndCountedButNeitherLoggedNorSent)
 {
     form->Settings().SetLogExperiments(true);
-    form->Settings().SetLoggingDirectory("/lab/logs");
+    const QString logs = folder.path() + "/lab/logs";
+    QDir().mkpath(logs);
+    form->Settings().SetLoggingDirectory(logs);
     seriesFiles.opened = storedSeries({30, 33, 36});
     form->MenuItemOpenSeriesFolderClick();
 
-    EXPECT_EQ(seriesFiles.opens, QStringList{"folder at /lab/logs"});
+    EXPECT_EQ(seriesFiles.opens, QStringList{"folder at " + logs});
     ASSERT_EQ(seriesSize(), 3);
     EXPECT_EQ(form->MeasurementSeries()[2]->Evaluations().size(), 3u) << "the active configuration's evaluations";
     EXPECT_EQ(form->MeasurementSeries()[2]->Evaluations()[0]->GetValues()[0].Value.Text(), "4.80");
@@ -109,7 +117,7 @@ TEST_F(SeriesTest, AStoredSeriesIsEvaluatedShownAndCountedButNeitherLoggedNorSen
     EXPECT_TRUE(form->CategoryPnlConfiguration.Collapsed && form->CategoryPnlDeviceControl.Collapsed);
     EXPECT_TRUE(form->CategoryPnlSummary.Enabled && !form->CategoryPnlSummary.Collapsed);
     EXPECT_EQ(meanColumn()[0], "4.40");
-    EXPECT_EQ(form->StoredSeriesSource(), "/logs/20240131-142305");
+    EXPECT_EQ(form->StoredSeriesSource(), storedFolder);
     EXPECT_TRUE(logging.loggedSeriesSizes.empty()) << "not logged again";
     EXPECT_EQ(exchange.seriesStartChecks, 0) << "Lumora is not asked";
 
@@ -118,9 +126,9 @@ TEST_F(SeriesTest, AStoredSeriesIsEvaluatedShownAndCountedButNeitherLoggedNorSen
     form->BitBtnExportSummaryDataClick();
     EXPECT_EQ(logging.exportedSeriesSizes, std::vector<int>{3});
     form->BitBtnReportSeriesClick();
-    EXPECT_EQ(seriesFiles.reportStartFolders, QStringList{"/logs/20240131-142305"}) << "beside the logs read";
+    EXPECT_EQ(seriesFiles.reportStartFolders, QStringList{storedFolder}) << "beside the logs read";
     ASSERT_EQ(seriesFiles.reports.size(), 1u);
-    EXPECT_EQ(seriesFiles.reports[0].Header[4], std::make_pair(QString("Read from"), QString("/logs/20240131-142305")));
+    EXPECT_EQ(seriesFiles.reports[0].Header[4], std::make_pair(QString("Read from"), storedFolder));
 
     form->MenuItemOpenSeriesFilesClick();
     EXPECT_EQ(seriesFiles.opens.size(), 1) << "not while a series is held";
@@ -131,7 +139,8 @@ TEST_F(SeriesTest, MeasuringNeedsTheStoredSeriesClearedFirst)
 {
     seriesFiles.opened = storedSeries({30});
     form->MenuItemOpenSeriesFilesClick();
-    EXPECT_EQ(seriesFiles.opens, QStringList{"files at " + form->Settings().LoggingDirectory()});
+    // Nothing logged yet, so no logging folder: the data directory.
+    EXPECT_EQ(seriesFiles.opens, QStringList{"files at " + QDir::cleanPath(form->Settings().DataDirectory())});
     dialogs.measurements.push_back(RisingCurve(30));
     form->BitBtnOneMeasurementClick();
     form->BitBtnAllMeasurementsClick();

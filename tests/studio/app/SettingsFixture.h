@@ -1,10 +1,12 @@
 #pragma once
 // The settings dialog's logic over settings with three distinct folders, a
-// scripted folder picker and a recording file manager.
+// scripted folder picker, a recording file manager and a scripted history
+// server.
 
 #include "studio/app/UAppSettingsForm.h"
 #include "studio/app/UQLXStudioSettings.h"
 #include "tests/studio/support/FakeDesktop.h"
+#include "tests/studio/support/FakeHistoryServer.h"
 #include "tests/support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@ protected:
                                               QStringLiteral("/home/lab/docs")}};
     FakeFolderPicker picker;
     FakeFileManager fileManager;
+    FakeHistoryPage historyPage;
 };
 
 } // namespace qlx::studio::test

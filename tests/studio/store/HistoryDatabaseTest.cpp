@@ -3,6 +3,7 @@
 // fruit, earlier forms of the file are brought up to date and a newer one
 // is only read.
 #include "studio/store/HistoryDatabase.h"
+#include "studio/store/HistoryOutbox.h"
 #include "studio/store/HistoryQueries.h"
 #include "tests/studio/store/GeneratedHistory.h"
 
@@ -136,6 +137,36 @@ TEST_F(HistoryFile, KeepsMeanAndSdOfEachValuePerSeries)
     EXPECT_EQ(values[0].Decimals, 2);
 }
 
+TEST_F(HistoryFile, QueuesEachNewFruitForTheServerInItsOwnTransaction)
+{
+    THistoryDatabase db = open();
+    ASSERT_TRUE(db.Open()) << db.Error().toStdString();
+    const THistorySeries series = MakeSeries(4, End);
+    THistoryEntry first = MakeEntry(series, 1, 300);
+    first.Measurement.Results[2].Value = std::nullopt;
+    const THistoryEntry second = MakeEntry(series, 2, 300), third = MakeEntry(series, 3, 300);
+    ASSERT_TRUE(db.Write(first, true));
+    ASSERT_TRUE(db.Write(first, true)); // kept before: not queued again
+    ASSERT_TRUE(db.Write(second, false));
+    ASSERT_TRUE(db.Write(third, true));
+    EXPECT_EQ(OutboxCount(db.Connection()), 2);
+    const QStringList head = OutboxHead(db.Connection(), 10);
+    EXPECT_EQ(head, QStringList({StoredId(first.Measurement.Id), StoredId(third.Measurement.Id)}));
+    EXPECT_EQ(OutboxHead(db.Connection(), 1), head.mid(0, 1));
+    // What the sender sends is the fruit as kept, with its series and configuration.
+    const std::optional<THistoryEntry> loaded = LoadHistoryEntry(db.Connection(), first.Measurement.Id);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Series.Id, series.Id);
+    EXPECT_EQ(loaded->Series.ConfigurationXml, series.ConfigurationXml);
+    EXPECT_EQ(loaded->Series.Started, series.Started);
+    EXPECT_EQ(loaded->Measurement.Index, 1);
+    EXPECT_EQ(loaded->Measurement.Results, first.Measurement.Results);
+    EXPECT_TRUE(qlx::test::SameCurveBits(loaded->Measurement.Points, first.Measurement.Points));
+    EXPECT_FALSE(LoadHistoryEntry(db.Connection(), QUuid::createUuid()));
+    EXPECT_FALSE(RemoveFromOutbox(db.Connection(), head.mid(0, 1)));
+    EXPECT_EQ(OutboxHead(db.Connection(), 10), head.mid(1));
+}
+
 TEST_F(HistoryFile, BringsAnEarlierFormUpToDate)
 {
     // This program's form as the earlier one, and a later step that adds a
@@ -175,7 +206,8 @@ TEST_F(HistoryFile, LeavesAFileAsItWasWhenAStepFails)
     }
     THistoryDatabase db = open(broken);
     EXPECT_FALSE(db.Open());
-    EXPECT_TRUE(db.Error().startsWith(QStringLiteral("Cannot update the history's form to 2:")))
+    EXPECT_TRUE(db.Error().startsWith(
+        QStringLiteral("Cannot update the history's form to %1:").arg(HistoryMigrations().back().Version + 1)))
         << db.Error().toStdString();
     THistoryDatabase again = open();
     ASSERT_TRUE(again.Open());
@@ -196,9 +228,12 @@ TEST_F(HistoryFile, OnlyReadsANewerForm)
     THistoryDatabase db = open();
     ASSERT_TRUE(db.Open());
     EXPECT_FALSE(db.IsWritable());
-    EXPECT_EQ(db.Error(), QStringLiteral("The history \"%1\" was written by a newer version of QLXStudio (form 2; this "
-                                         "version knows up to form 1). It can be read, but nothing new is kept in it.")
-                              .arg(path));
+    const int current = HistoryMigrations().back().Version;
+    EXPECT_EQ(db.Error(), QStringLiteral("The history \"%1\" was written by a newer version of QLXStudio (form %2; this "
+                                         "version knows up to form %3). It can be read, but nothing new is kept in it.")
+                              .arg(path)
+                              .arg(current + 1)
+                              .arg(current));
     EXPECT_FALSE(db.Write(MakeEntry(series, 2, 10)));
     EXPECT_FALSE(db.SetDeleted(series.Id, End));
     EXPECT_EQ(FindHistorySeries(db.Connection(), {}).size(), 1u);

@@ -5,10 +5,14 @@
 #include "studio/ui/PathLabel.h"
 #include "studio/ui/QtAppSettingsDialog.h"
 #include "tests/studio/app/SettingsFixture.h"
+#include "tests/studio/ui/FocusShown.h"
 #include "tests/studio/ui/ModalWindow.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -53,7 +57,7 @@ void click(const QWidget& window, const char* name)
 
 class AppSettingsWindowTest : public SettingsFixture {
 protected:
-    TAppSettingsForm form{settings, QStringLiteral("/machine/config/Brenlow/QLXStudio/"), picker, fileManager};
+    TAppSettingsForm form{settings, QStringLiteral("/machine/config/Brenlow/QLXStudio/"), picker, fileManager, historyPage.parts()};
     AppSettingsDialog dialog{form};
     const QString longFolder = QStringLiteral("/srv/laboratory/fruit-quality/firmness/2024/orchard-north/apples");
 };
@@ -157,6 +161,36 @@ TEST_F(AppSettingsWindowTest, LoggingPageSwitchesAndOpensItsFolder)
     EXPECT_TRUE(child<QPushButton>(*page, "SpeedButtonSplitBatchesWithDeliveryCode")->isChecked());
 }
 
+TEST_F(AppSettingsWindowTest, HistoryPageTakesTextFromTheKeyboardAndFromTheAccessibilityInterface)
+{
+    THistorySettings history;
+    history.Location = THistoryLocation::Server;
+    settings.SetHistory(history);
+    dialog.show();
+    dialog.activateWindow(); // a click moves the focus only in the active window
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    click(dialog, "SpdBtnHistory");
+    QWidget* page = child(dialog, "HistoryFrame");
+    ASSERT_NE(page, nullptr);
+
+    // As a screen reader sets a field: whole, without the field being edited.
+    auto* host = child<QLineEdit>(*page, "EdtHistoryHost");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(host);
+    ASSERT_NE(accessible, nullptr);
+    accessible->editableTextInterface()->replaceText(0, int(host->text().size()), "history.lab");
+    EXPECT_EQ(settings.History().Server.Host, "history.lab");
+    EXPECT_EQ(host->text(), "history.lab");
+
+    // Typed: a space inside the name survives each key; the edit counts when the field is left.
+    auto* station = child<QLineEdit>(*page, "EdtHistoryStation");
+    station->setFocus();
+    QTest::keyClicks(station, "Lab 2");
+    EXPECT_EQ(station->text(), "Lab 2");
+    click(dialog, "SpdBtnSettings");
+    EXPECT_EQ(settings.History().Station, "Lab 2");
+    EXPECT_EQ(settings.History().Server.Host, "history.lab");
+}
+
 TEST(QtAppSettingsDialogTest, ShowsModallyAndLeavesTheChangesInTheSettings)
 {
     TQLXStudioSettings settings{TKnownFolders{"/machine/config", "/shared/docs", "/home/lab/docs"}};
@@ -171,4 +205,23 @@ TEST(QtAppSettingsDialogTest, ShowsModallyAndLeavesTheChangesInTheSettings)
     EXPECT_EQ(title, "App settings");
     EXPECT_EQ(settings.DataDirectoryOption(), ddoUser);
     EXPECT_EQ(settings.DataDirectory(), "/home/lab/docs/Brenlow/QLXStudio/");
+}
+
+TEST_F(AppSettingsWindowTest, EveryButtonShowsTheKeyboardFocus)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(ButtonsNotShowingTheirFocus(dialog), QStringList());
+}
+
+// The dialog has no default button: Enter presses the focused one.
+TEST_F(AppSettingsWindowTest, EnterPressesTheFocusedButton)
+{
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    auto* logging = child<QPushButton>(dialog, "SpdBtnLogging");
+    logging->setFocus();
+    QTest::keyClick(logging, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.LoggingFrame() != nullptr; }, 2000));
 }

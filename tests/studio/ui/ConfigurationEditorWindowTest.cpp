@@ -4,8 +4,11 @@
 #include "studio/ui/MeasurementEvaluationConfigurationDialog.h"
 #include "studio/ui/QtConfigurationEditor.h"
 #include "tests/studio/app/EditorFixture.h"
+#include "tests/studio/ui/FocusShown.h"
 #include "tests/studio/ui/ModalWindow.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -154,4 +157,86 @@ TEST_F(ConfigurationEditorWindowTest, EditShowsTheConfigurationAndCancelAsksFirs
     EXPECT_EQ(added, (QStringList{"Total slope", "Test evaluation"}));
     EXPECT_TRUE(openAfterNo);
     EXPECT_EQ(edited.Evaluations().size(), 2u);
+}
+
+// As a screen reader or desktop automation fills the fields: through the
+// accessibility interface, which sets the text whole.
+TEST_F(ConfigurationEditorWindowTest, TextSetThroughTheAccessibilityInterfaceReachesTheEditor)
+{
+    bool saveEnabled = false;
+    QString nameShown;
+    whileShown<Dialog>([&](Dialog& dialog) {
+        clickEntry(child<QListWidget>(dialog, "ListBoxAvailableEvaluations"), "Total slope");
+        click(dialog, "BitBtnAddEvaluation");
+        auto* name = child<QLineEdit>(dialog, "EdtConfigurationName");
+        QAccessibleEditableTextInterface* nameText = QAccessible::queryAccessibleInterface(name)->editableTextInterface();
+        QAccessibleEditableTextInterface* commentText =
+            QAccessible::queryAccessibleInterface(child(dialog, "MemoComment"))->editableTextInterface();
+        ASSERT_TRUE(nameText && commentText);
+        nameText->insertText(0, "Pearx");
+        nameText->deleteText(4, 5);
+        nameText->replaceText(0, 4, "Quince");
+        commentText->insertText(0, "firm\nround");
+        QApplication::processEvents();
+        saveEnabled = child(dialog, "BitBtnSaveConfiguration")->isEnabled();
+        nameShown = name->text();
+        click(dialog, "BitBtnSaveConfiguration");
+    });
+    std::unique_ptr<TQLXMeasurementEvaluationConfiguration> created;
+    ASSERT_TRUE(editor.CreateNewConfiguration(created, configurations));
+    EXPECT_TRUE(saveEnabled);
+    EXPECT_EQ(nameShown, "Quince") << "not wiped by the next render";
+    EXPECT_EQ(created->Name(), "Quince");
+    EXPECT_EQ(QString(created->Comment()).replace("\r\n", "\n"), "firm\nround") << "the lines as the file keeps them";
+}
+
+// A new configuration whose file cannot be written ("Apple_test" where
+// "Apple/test" holds that file name) keeps the editor open with everything
+// entered; the writer has said why.
+TEST_F(ConfigurationEditorWindowTest, ANewConfigurationThatCannotBeWrittenKeepsTheEditorOpenWithItsInput)
+{
+    QStringList written;
+    editor.SetNewConfigurationWriter([&](const TQLXMeasurementEvaluationConfiguration& configuration) {
+        written << configuration.Name();
+        return written.size() > 1; // the first write fails
+    });
+    bool openAfterRefusal = false;
+    QString nameAfter, commentAfter;
+    int addedAfter = 0;
+    whileShown<Dialog>([&](Dialog& dialog) {
+        clickEntry(child<QListWidget>(dialog, "ListBoxAvailableEvaluations"), "Total slope");
+        click(dialog, "BitBtnAddEvaluation");
+        QTest::mouseClick(child(dialog, "EdtConfigurationName"), Qt::LeftButton);
+        QTest::keyClicks(child(dialog, "EdtConfigurationName"), "Apple_test");
+        child<QPlainTextEdit>(dialog, "MemoComment")->setPlainText("cold store 3");
+        click(dialog, "BitBtnSaveConfiguration");
+        openAfterRefusal = dialog.isVisible();
+        nameAfter = child<QLineEdit>(dialog, "EdtConfigurationName")->text();
+        commentAfter = child<QPlainTextEdit>(dialog, "MemoComment")->toPlainText();
+        addedAfter = child<QListWidget>(dialog, "ListBoxAddedEvaluations")->count();
+        click(dialog, "BitBtnSaveConfiguration"); // the write works now
+    });
+    std::unique_ptr<TQLXMeasurementEvaluationConfiguration> created;
+    ASSERT_TRUE(editor.CreateNewConfiguration(created, configurations));
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(nameAfter, "Apple_test");
+    EXPECT_EQ(commentAfter, "cold store 3");
+    EXPECT_EQ(addedAfter, 1);
+    EXPECT_EQ(written, (QStringList{"Apple_test", "Apple_test"}));
+    EXPECT_EQ(created->Name(), "Apple_test");
+    EXPECT_EQ(created->Comment(), "cold store 3");
+}
+
+TEST_F(ConfigurationEditorWindowTest, EveryButtonShowsTheKeyboardFocus)
+{
+    QStringList unchanged;
+    whileShown<Dialog>([&](Dialog& dialog) {
+        clickEntry(child<QListWidget>(dialog, "ListBoxAvailableEvaluations"), "Total slope");
+        unchanged = ButtonsNotShowingTheirFocus(dialog);
+        messages->scriptAnswer(MessageAnswer::Yes); // should it ask before the changes go
+        dialog.reject();
+    });
+    std::unique_ptr<TQLXMeasurementEvaluationConfiguration> created;
+    EXPECT_FALSE(editor.CreateNewConfiguration(created, configurations));
+    EXPECT_EQ(unchanged, QStringList());
 }

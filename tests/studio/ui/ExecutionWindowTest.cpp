@@ -97,20 +97,45 @@ TEST_F(ExecutionWindowTest, SitsAtTheOwnersLowerLeftCornerAndOnTheScreen)
     }
 }
 
-TEST_F(ExecutionWindowTest, AbortEndsTheModalDialog)
+// "Abort" by mouse or keyboard, and Esc, which means the same; a close
+// request from the window manager does not end the dialog.
+TEST_F(ExecutionWindowTest, AbortAndEscEndTheModalDialog)
 {
-    WhileShown([](MeasurementExecutionWindow& window) {
-        QTest::keyClick(&window, Qt::Key_Escape);
-        EXPECT_TRUE(window.isVisible()) << "Esc does not close it";
-        window.close();
-        EXPECT_TRUE(window.isVisible()) << "nor does a close request";
-        QTest::mouseClick(window.BitBtnAbort(), Qt::LeftButton);
-    });
-    TDataPoints points{{1.0f, 1.0f}};
-    EXPECT_FALSE(execute(dr01, points));
-    EXPECT_TRUE(points.empty());
-    EXPECT_EQ(qlx.calls("DoFirmnessReading"), 1);
-    EXPECT_EQ(qlx.calls("Cancel"), 1);
+    const struct {
+        const char* name;
+        std::function<void(MeasurementExecutionWindow&)> abort;
+    } cases[] = {
+        {"click on Abort", [](MeasurementExecutionWindow& w) { QTest::mouseClick(w.BitBtnAbort(), Qt::LeftButton); }},
+        {"Esc", [](MeasurementExecutionWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"Enter on Abort", [](MeasurementExecutionWindow& w) { QTest::keyClick(w.BitBtnAbort(), Qt::Key_Return); }},
+        {"Space on Abort", [](MeasurementExecutionWindow& w) { QTest::keyClick(w.BitBtnAbort(), Qt::Key_Space); }},
+    };
+    for (const auto& c : cases) {
+        FakeQLX instrument;
+        instrument.setBit(FakeQLX::LinkOpen, true);
+        bool stillOpenAfterCloseRequest = false;
+        WhileShown([&](MeasurementExecutionWindow& window) {
+            window.close();
+            stillOpenAfterCloseRequest = window.isVisible();
+            c.abort(window);
+        });
+        TDataPoints points{{1.0f, 1.0f}};
+        QTimer failSafe; // a case that does not abort must not hang the suite
+        failSafe.setSingleShot(true);
+        QObject::connect(&failSafe, &QTimer::timeout, [] {
+            if (auto* window = qobject_cast<MeasurementExecutionWindow*>(QApplication::activeModalWidget()))
+                window->BitBtnAbort()->click();
+        });
+        failSafe.start(3000);
+        TMeasurementExecutionForm form(instrument);
+        EXPECT_FALSE(form.ExecuteMeasurement(points, dr01, [&] { dialogs.ShowMeasurementExecution(form); }))
+            << c.name;
+        EXPECT_TRUE(failSafe.isActive()) << c.name << ": ended by the case, not by the fail-safe";
+        EXPECT_TRUE(stillOpenAfterCloseRequest) << c.name;
+        EXPECT_TRUE(points.empty()) << c.name;
+        EXPECT_EQ(instrument.calls("DoFirmnessReading"), 1) << c.name;
+        EXPECT_EQ(instrument.calls("Cancel"), 1) << c.name;
+    }
 }
 
 TEST_F(ExecutionWindowTest, AReadingEndsTheModalDialogAtTheNextTick)

@@ -5,10 +5,14 @@
 
 #include "studio/app/HistoryBrowser.h"
 #include "studio/store/LocalHistoryStore.h"
+#include "studio/store/ServerHistoryStore.h"
 #include "studio/ui/HistoryTrendChart.h"
 #include "tests/studio/store/GeneratedHistory.h"
 #include "tests/studio/support/FakeHistoryUser.h"
+#include "tests/support/EventLoopWait.h"
 
+#include <QAccessible>
+#include <QAccessibleEditableTextInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,6 +107,14 @@ TEST_F(HistoryWindowTest, FiltersByItsControls)
 
     window.stationFilter()->setCurrentIndex(0); // "(all)"
     EXPECT_EQ(window.table()->model()->rowCount(), 15);
+
+    // Text set as a screen reader sets it, without the field ever being left,
+    // filters once the typing pauses.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.commentFilter());
+    ASSERT_NE(accessible, nullptr);
+    accessible->editableTextInterface()->deleteText(0, int(window.commentFilter()->text().size()));
+    EXPECT_TRUE(qlx::test::waitFor([&] { return window.table()->model()->rowCount() == 60; }));
+    EXPECT_TRUE(browser.Filter.CommentText.isEmpty());
 }
 
 TEST_F(HistoryWindowTest, NamesTheSeriesUnderThePointerInTheTrend)
@@ -167,6 +179,44 @@ TEST_F(HistoryWindowTest, Screenshots)
     hoverTrendPoint(5);
     QTest::qWait(100);
     EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/history-window-filtered.png")));
+}
+
+// A station of a lab's server while nothing answers at the server's address:
+// the window shows the station's own history, under a banner that says so.
+TEST(HistoryWindowServerAway, ShowsTheStationsOwnHistoryUnderABanner)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(HistoryFileName);
+    qlx::test::GenerateHistory(path, 12, 3, 100, End);
+    THistoryServerSettings away;
+    away.Host = QStringLiteral("127.0.0.1");
+    away.Port = 1;
+    away.User = QStringLiteral("station_1");
+    away.TlsMode = THistoryTlsMode::Disable;
+    TServerHistoryStore store(path, away, 50);
+    store.Start();
+    FakeHistoryUser user;
+    THistoryBrowser browser(user.parts(store, QLocale(QLocale::English), dir.path()));
+    ui::HistoryWindow window(browser);
+    window.refresh();
+    EXPECT_EQ(window.table()->model()->rowCount(), 12);
+    EXPECT_FALSE(window.noticeBanner()->isHidden());
+    EXPECT_TRUE(window.noticeBanner()->text().startsWith(
+        QStringLiteral("The history server cannot be read, so this station's own history is shown. The history "
+                       "server 127.0.0.1:1 cannot be reached: ")))
+        << window.noticeBanner()->text().toStdString();
+    // The station's own series stay its own to delete.
+    window.table()->selectRow(0);
+    EXPECT_TRUE(window.button(QStringLiteral("Delete…"))->isEnabled());
+
+    const QString folder = qEnvironmentVariable("QLX_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(100);
+    EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/history-window-server-away.png")));
 }
 
 } // namespace qlx::studio::test

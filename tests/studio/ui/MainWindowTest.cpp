@@ -2,9 +2,8 @@
 // renders the form's captions and sizes, and clicks reach the handlers.
 #include "studio/ui/CategoryPanel.h"
 #include "studio/ui/MeasurementChartView.h"
-#include "studio/ui/QLXStudioMainWindow.h"
 #include "studio/ui/SummaryChartView.h"
-#include "tests/studio/app/MainFormFixture.h"
+#include "tests/studio/ui/MainWindowFixture.h"
 
 #include <QLegend>
 #include <QLegendMarker>
@@ -23,62 +22,6 @@
 namespace qlx::studio::test {
 namespace {
 
-// The window made of the fixture's fakes; the fixture's own form is not used.
-class MainWindowTest : public MainFormTest {
-protected:
-    void SetUp() override
-    {
-        writeConfiguration(EvaluationConfiguration("Apple", "MST"), "for the screenshots");
-        writeConfiguration(EvaluationConfiguration("Pear", "M"));
-        auto qlxObject = std::make_unique<LoggedFakeQLX>(log);
-        windowQlx = qlxObject.get();
-        windowQlx->setBit(FakeQLX::LinkOpen, true);
-        dialogs.instrument = windowQlx;
-        auto watcherObject = std::make_unique<FakeWatcher>(log);
-        const TKnownFolders folders{folder.path() + "/appdata", folder.path() + "/shared", folder.path() + "/user"};
-        window = std::make_unique<QLXStudioMainWindow>([&](IMeasurementChart& chart, ISummaryChart& summary) {
-            return std::make_unique<TQLXStudioMainForm>(TQLXStudioMainFormParts{
-                std::move(qlxObject), std::move(watcherObject), dispatcher, messages, dialogs, chart, summary,
-                exchange, logging, seriesFiles, QStringLiteral("11.8.18.0"), {QStringLiteral("QLXStudio")}, folders});
-        });
-        TQLXStudioMainForm& form = window->form();
-        form.QLXConnect();
-        form.Initialize();
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        messages.clear();
-    }
-    void TearDown() override
-    {
-        messages.scriptAnswer(MessageAnswer::Yes);
-        window->close();
-        window.reset();
-    }
-    template <typename T = QWidget>
-    T* child(const char* name) const
-    {
-        T* found = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    void clickCaptionBar(TCategoryPanel panel)
-    {
-        QTest::mouseClick(&window->panel(panel), Qt::LeftButton, {}, QPoint(40, 10));
-    }
-    void measure(int fruits)
-    {
-        for (int i = 0; i < fruits; ++i)
-            dialogs.measurements.push_back(RisingCurve(40 + 10 * i, 1.0f + 0.2f * float(i)));
-        messages.scriptAnswer(MessageAnswer::Yes); // go on without Lumora
-        QTest::mouseClick(child<QPushButton>("BitBtnAllMeasurements"), Qt::LeftButton);
-        window->measurementChart().flush();
-        window->summaryChart().flush();
-        QCoreApplication::processEvents(); // the layout follows the new panel heights
-    }
-
-    LoggedFakeQLX* windowQlx = nullptr;
-    std::unique_ptr<QLXStudioMainWindow> window;
-};
 
 TEST_F(MainWindowTest, RendersCaptionsHintsAndSizes)
 {
@@ -88,32 +31,34 @@ TEST_F(MainWindowTest, RendersCaptionsHintsAndSizes)
     EXPECT_GE(window->minimumWidth(), 750 - 1);
     EXPECT_LE(window->minimumHeight(), 700);
 
+    // The tool tip is the hint, and the key of the main actions after it.
     const struct {
         const char* name;
         const char* caption;
         const char* hint;
+        const char* key;
     } buttons[] = {
-        {"BitBtnMoveStampTop", "Top", "Move stamp top"},
-        {"BitBtnQLXSettings", "QLX SETUP", "QLX settings"},
-        {"BitBtnAppSettings", "APP SETUP", "Application settings"},
-        {"BitBtnNewConfiguration", "New", "Create new configuration"},
-        {"BitBtnCopyConfiguration", "Copy", "Copy selected configuration"},
-        {"BitBtnEditConfiguration", "Edit", "Edit selected configuration"},
-        {"BitBtnDeleteConfiguration", "Del", "Delete selected configuration"},
-        {"BitBtnOneMeasurement", "ONE", "Do one measurement"},
-        {"BitBtnAllMeasurements", "ALL", "Do measurements of all fruits"},
-        {"BitBtnClearMeasurements", "Clear", "Clear measurements"},
-        {"BitBtnExportSummaryData", "EXP", "Export summary data to file"},
-        {"BitBtnReportSeries", "PDF", "Print series report to PDF file"},
+        {"BitBtnMoveStampTop", "Top", "Move stamp top", nullptr},
+        {"BitBtnQLXSettings", "QLX SETUP", "QLX settings", nullptr},
+        {"BitBtnAppSettings", "APP SETUP", "Application settings", "Ctrl+,"},
+        {"BitBtnNewConfiguration", "New", "Create new configuration", nullptr},
+        {"BitBtnCopyConfiguration", "Copy", "Copy selected configuration", nullptr},
+        {"BitBtnEditConfiguration", "Edit", "Edit selected configuration", nullptr},
+        {"BitBtnDeleteConfiguration", "Del", "Delete selected configuration", nullptr},
+        {"BitBtnOneMeasurement", "ONE", "Do one measurement", "F5"},
+        {"BitBtnAllMeasurements", "ALL", "Do measurements of all fruits", "F6"},
+        {"BitBtnClearMeasurements", "Clear", "Clear measurements", nullptr},
+        {"BitBtnExportSummaryData", "EXP", "Export summary data to file", "Ctrl+E"},
+        {"BitBtnReportSeries", "PDF", "Print series report to PDF file", "Ctrl+P"},
         {"BitBtnOpenSeries", "Open series…",
-         "Open a stored series (experiment logs) and evaluate it with the active configuration"},
+         "Open a stored series (experiment logs) and evaluate it with the active configuration", "Ctrl+O"},
     };
     for (const auto& b : buttons) {
         auto* button = child<QPushButton>(b.name);
         ASSERT_TRUE(button);
         EXPECT_EQ(button->accessibleName(), b.caption);
         EXPECT_EQ(QString(button->text()).replace('\n', ' '), b.caption);
-        EXPECT_EQ(button->toolTip(), b.hint);
+        EXPECT_EQ(button->toolTip(), b.key ? QString("%1 (%2)").arg(b.hint, b.key) : QString(b.hint));
         EXPECT_EQ(button->size(), QSize(65, 65)) << b.name;
     }
     EXPECT_EQ(window->panel(TCategoryPanel::DeviceControl).accessibleName(), "DEVICE CONTROL");
@@ -217,24 +162,6 @@ TEST_F(MainWindowTest, AFailureInAHandlerIsShownAndTheWindowGoesOn)
     EXPECT_EQ(messages.shown()[0].icon, MessageIcon::Error);
     EXPECT_TRUE(drawnUnderTheBox) << "no lock and no wait cursor stay on screen under the error box";
     EXPECT_TRUE(child<QPushButton>("BitBtnOneMeasurement")->isEnabled());
-}
-
-// The window as the screen shows it, with a pop-up menu over it.
-QImage windowPicture(QWidget& window, QWidget* popup = nullptr)
-{
-    QImage picture(window.size(), QImage::Format_RGB32);
-    QPainter painter(&picture);
-    painter.drawPixmap(0, 0, window.grab());
-    if (popup)
-        painter.drawPixmap(window.mapFromGlobal(popup->pos()), popup->grab());
-    return picture;
-}
-
-void saveScreenshot(const QImage& picture, const char* name)
-{
-    if (!qEnvironmentVariableIsEmpty("QLX_SCREENSHOT_DIR")) {
-        EXPECT_TRUE(picture.save(qEnvironmentVariable("QLX_SCREENSHOT_DIR") + '/' + name));
-    }
 }
 
 TEST_F(MainWindowTest, TheSummaryShowsTheStatisticsBesideTheChartAndPrintsTheReport)

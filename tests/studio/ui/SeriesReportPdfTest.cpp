@@ -125,6 +125,18 @@ TEST_F(SeriesReportPdfTest, AReportOfFiveFruitsHoldsHeaderChartResultsAndStatist
     EXPECT_GT(coloured, 100) << "the curves are drawn";
 }
 
+// Under German settings every number the report formats has the decimal
+// comma: the header's resolution, the values and the chart's axes.
+TEST_F(SeriesReportPdfTest, UnderGermanSettingsEveryNumberHasTheDecimalComma)
+{
+    ScopedLocale german{QLocale::German};
+    const QString text = PageText(write(reportOf(5)), 1);
+    for (const char* expected : {"Resolution 0,1 mm", "1 4,00 10,00", "Max. force [kg] 5 4,80 0,63 13,2 4,00 5,60"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression("\\d\\.\\d"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression("\\n ?\\d+,\\d+ ?\\n"))) << "an axis label\n" << text.toStdString();
+}
+
 TEST_F(SeriesReportPdfTest, ALongSeriesBreaksBetweenRowsAndRepeatsTheHeadingOnEveryPage)
 {
     const int fruits = 130;

@@ -94,7 +94,10 @@ TEST_F(WorkbenchOnSimulator, ScreenshotsOfASeriesOfFiveAndOfTheLockedPanels)
         EXPECT_FALSE(window->panel(TCategoryPanel::Configuration).isEnabled());
         EXPECT_FALSE(child("BitBtnOneMeasurement")->isEnabled());
         EXPECT_FALSE(child("BitBtnClearMeasurements")->isEnabled());
-        EXPECT_TRUE(child("BitBtnAllMeasurements")->isEnabled()) << "Pause";
+        // "Pause" is the form's to offer, but no click reaches the window
+        // under the modal dialog: it shows disabled until the dialog is gone.
+        EXPECT_TRUE(form().BitBtnAllMeasurements.Enabled) << "Pause";
+        EXPECT_FALSE(child("BitBtnAllMeasurements")->isEnabled()) << "under the modal dialog";
         saveScreenshot(screenPicture(dialog), "workbench-measuring.png");
     });
     watch.start(100);
