@@ -5,6 +5,7 @@
 // median of their rounds.
 
 #include "bench/FruitCurve.h"
+#include "bench/ResidentMemory.h"
 #include "studio/app/SummaryExport.h"
 #include "studio/app/UExperimentLogging.h"
 #include "studio/app/IFileDialogs.h"
@@ -152,14 +153,7 @@ private:
     QElapsedTimer FSince;
 };
 
-double ResidentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
+using qlx::bench::ResidentMegabytes;
 
 void BM_ExperimentLogOf2000Points(benchmark::State& state)
 {

@@ -17,6 +17,8 @@
 #include "tests/studio/app/MainFormFixture.h"
 #include "tests/studio/support/FakeDesktop.h"
 
+#include "bench/ResidentMemory.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,14 +46,7 @@ TDataPoints FruitCurve(float AScale)
     return points;
 }
 
-double ResidentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
+using qlx::bench::ResidentMegabytes;
 
 // The window on fakes, with a configuration of three slope evaluations and
 // a series of fruits measured through "ONE".
