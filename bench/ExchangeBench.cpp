@@ -5,9 +5,11 @@
 // median of their rounds.
 
 #include "bench/FruitCurve.h"
+#include "bench/ResidentMemory.h"
 #include "studio/app/SummaryExport.h"
 #include "studio/app/UExperimentLogging.h"
 #include "studio/app/IFileDialogs.h"
+#include "studio/app/IProgressDisplay.h"
 #include "studio/app/UQLXStudioSettings.h"
 #include "studio/exchange/ExchangeFolder.h"
 #include "studio/exchange/UDataTransferLumora.h"
@@ -20,6 +22,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -128,13 +133,36 @@ public:
     QString name;
 };
 
+// Counts the progress updates of a long operation and the longest time
+// between two of them.
+class CountedProgress final : public IProgressDisplay {
+public:
+    bool ShowProgress(const QString&, int, int) override
+    {
+        if (FSince.isValid())
+            LongestBetweenMs = std::max(LongestBetweenMs, double(FSince.nsecsElapsed()) / 1e6);
+        FSince.start();
+        ++Updates;
+        return true;
+    }
+    void HideProgress() override { FSince.invalidate(); }
+    int Updates = 0;
+    double LongestBetweenMs = 0;
+
+private:
+    QElapsedTimer FSince;
+};
+
+using qlx::bench::ResidentMegabytes;
+
 void BM_ExperimentLogOf2000Points(benchmark::State& state)
 {
     QTemporaryDir root;
     qlx::test::RecordingMessagePresenter messages;
     NoDialogs dialogs;
     QDateTime now(QDate(2024, 1, 31), QTime(14, 23, 5));
-    TExperimentLogging logging(messages, dialogs, dialogs, [&] { return now; });
+    CountedProgress progress;
+    TExperimentLogging logging(messages, dialogs, dialogs, progress, [&] { return now; });
     TQLXStudioSettings settings;
     settings.SetLoggingDirectory(root.path());
     TQLXMeasurementConfiguration configuration;
@@ -152,22 +180,40 @@ void BM_ExperimentLogOf2000Points(benchmark::State& state)
 }
 BENCHMARK(BM_ExperimentLogOf2000Points)->Unit(benchmark::kMillisecond);
 
-void BM_SummaryExportOf100By2000(benchmark::State& state)
+// The summary export of state.range(0) fruits of 2000 points sharing one
+// curve: the whole wait, the progress updates and the longest time between
+// two, and how much the resident memory grew on the way (the text of the
+// whole file is never held).
+void BM_SummaryExportOf2000PointFruits(benchmark::State& state)
 {
     QTemporaryDir root;
     TQLXMeasurementSeries series;
-    for (int i = 0; i < 100; ++i)
-        series.push_back(std::make_unique<TQLXMeasurement>(fruitCurve()));
+    const TDataPointsRef curve = fruitCurve();
+    for (int i = 0; i < state.range(0); ++i)
+        series.push_back(std::make_unique<TQLXMeasurement>(curve));
     qlx::test::RecordingMessagePresenter messages;
     NoDialogs dialogs;
     dialogs.name = root.path() + QStringLiteral("/summary.csv");
-    TExperimentLogging logging(messages, dialogs, dialogs);
-    for (auto _ : state)
+    CountedProgress progress;
+    TExperimentLogging logging(messages, dialogs, dialogs, progress);
+    double growth = 0;
+    for (auto _ : state) {
+        const double before = ResidentMegabytes();
+        double peak = before;
+        QTimer sample;
+        QObject::connect(&sample, &QTimer::timeout, [&] { peak = std::max(peak, ResidentMegabytes()); });
+        sample.start(20);
         logging.ExportSummaryData(series, root.path());
+        growth = std::max(growth, peak - before);
+    }
+    state.counters["progress_updates"] = progress.Updates;
+    state.counters["longest_between_progress_ms"] = progress.LongestBetweenMs;
+    state.counters["resident_growth_MB"] = growth;
+    state.counters["file_MB"] = double(QFileInfo(dialogs.name).size()) / (1024.0 * 1024.0);
     if (messages.count() > 0)
         state.SkipWithError(messages.shown().front().text.toUtf8().constData());
 }
-BENCHMARK(BM_SummaryExportOf100By2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryExportOf2000PointFruits)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

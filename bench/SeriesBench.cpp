@@ -93,12 +93,13 @@ void BM_ReanalysisOf100LogsOf2000Points(benchmark::State& state)
 }
 BENCHMARK(BM_ReanalysisOf100LogsOf2000Points)->Unit(benchmark::kMillisecond);
 
-void BM_ReportOf100Fruits(benchmark::State& state)
+// The report of state.range(0) fruits: the whole wait, content included.
+void BM_ReportOfFruits(benchmark::State& state)
 {
     const TQLXMeasurementConfiguration configuration = Configuration();
     const TDataPointsRef curve = fruitCurve();
     TQLXMeasurementSeries series;
-    for (int k = 0; k < 100; ++k)
+    for (int k = 0; k < state.range(0); ++k)
         series.push_back(Fruit(configuration, k, curve));
     QTemporaryDir folder;
     for (auto _ : state) {
@@ -109,7 +110,7 @@ void BM_ReportOf100Fruits(benchmark::State& state)
         WriteSeriesReportPdf(folder.filePath(QStringLiteral("report.pdf")), content);
     }
 }
-BENCHMARK(BM_ReportOf100Fruits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportOfFruits)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Series of 20 fruits of 2000 points kept as they are measured: the time the
 // window's thread spends handing each fruit over (the records made, the

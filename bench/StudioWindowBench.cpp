@@ -17,6 +17,8 @@
 #include "tests/studio/app/MainFormFixture.h"
 #include "tests/studio/support/FakeDesktop.h"
 
+#include "bench/ResidentMemory.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,14 +46,7 @@ TDataPoints FruitCurve(float AScale)
     return points;
 }
 
-double ResidentMegabytes()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
+using qlx::bench::ResidentMegabytes;
 
 // The window on fakes, with a configuration of three slope evaluations and
 // a series of fruits measured through "ONE".
@@ -160,6 +155,79 @@ void BM_AddMeasurementToSummary(benchmark::State& state)
     state.counters["lines"] = summary.LineCount();
 }
 BENCHMARK(BM_AddMeasurementToSummary)->Unit(benchmark::kMillisecond);
+
+// A series of state.range(0) fruits as the user lives it: the workbench's
+// own work for one more fruit (the measurement handed over until the whole
+// window is drawn, statistics included), a curve added to the summary with
+// its frame, the frames while scrolling through the fruits with the arrows,
+// and the resident growth of the whole series. The time is the one more fruit.
+void BM_LongSeries(benchmark::State& state)
+{
+    const int fruits = int(state.range(0));
+    Workbench bench(0);
+    bench.settle();
+    const double before = ResidentMegabytes();
+    QElapsedTimer filling;
+    filling.start();
+    bench.measure(fruits);
+    bench.window->repaint();
+    state.counters["fill_s"] = double(filling.nsecsElapsed()) / 1e9;
+    state.counters["resident_growth_MB"] = ResidentMegabytes() - before;
+    // Pictures of the window with the whole series, the newest and an older
+    // fruit selected, when asked for.
+    if (const QString shots = qEnvironmentVariable("QLX_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        bench.window->grab().save(QStringLiteral("%1/long-series-%2.png").arg(shots).arg(fruits));
+        bench.window->handle([&] { bench.window->form().ChartSummaryClickSeries(fruits / 2); });
+        bench.settle();
+        bench.window->grab().save(QStringLiteral("%1/long-series-%2-fruit-%3.png").arg(shots).arg(fruits).arg(fruits / 2));
+    }
+
+    double longestFruit = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.dialogs.measurements.push_back(FruitCurve(1.0f));
+        state.ResumeTiming();
+        QElapsedTimer fruit;
+        fruit.start();
+        bench.click(&TQLXStudioMainForm::BitBtnOneMeasurementClick);
+        bench.settle();
+        bench.window->repaint();
+        longestFruit = std::max(longestFruit, double(fruit.nsecsElapsed()) / 1e6);
+    }
+    state.counters["longest_fruit_ms"] = longestFruit;
+
+    // As the form adds a new fruit to the summary, the frame included.
+    SummaryChartView& summary = bench.window->summaryChart();
+    double longestAdd = 0;
+    for (int k = 0; k < 5; ++k) {
+        summary.RemoveLastLine();
+        summary.flush();
+        summary.viewport()->repaint();
+        QElapsedTimer frame;
+        frame.start();
+        const int count = int(bench.window->form().MeasurementSeries().size());
+        IXYChartSeries& line = summary.AddLine(count, QStringLiteral("#%1").arg(count));
+        bench.window->form().MeasurementSeries().back()->Draw(line);
+        summary.flush();
+        summary.viewport()->repaint();
+        longestAdd = std::max(longestAdd, double(frame.nsecsElapsed()) / 1e6);
+    }
+    state.counters["add_curve_frame_ms"] = longestAdd;
+
+    // Down the series with the arrow, each step drawn in full.
+    double longestScroll = 0;
+    const int count = int(bench.window->form().MeasurementSeries().size());
+    for (int position = count - 1; position > count - 11 && position > 0; --position) {
+        QElapsedTimer frame;
+        frame.start();
+        bench.window->handle([&] { bench.window->form().UpDownMeasurementSelectionClick(position); });
+        bench.settle();
+        bench.window->repaint();
+        longestScroll = std::max(longestScroll, double(frame.nsecsElapsed()) / 1e6);
+    }
+    state.counters["scroll_frame_ms"] = longestScroll;
+}
+BENCHMARK(BM_LongSeries)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_ShowSelectedMeasurement(benchmark::State& state)
 {
@@ -288,6 +356,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
+    // 10,000 fruits take minutes to fill: run by hand, with QLX_BENCH_LONG_SERIES=1.
+    if (qEnvironmentVariableIntValue("QLX_BENCH_LONG_SERIES") == 1)
+        benchmark::RegisterBenchmark("BM_LongSeries", BM_LongSeries)
+            ->Arg(10000)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,6 +4,7 @@
 // and passes the user's "Cancel" on.
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -48,6 +49,8 @@ class TProgressTurns {
 public:
     TProgressTurns(IProgressDisplay& AProgress, QString ATitle, int ATotal);
     bool Step(int ADone);
+    // For work that learns its size on the way.
+    void SetTotal(int ATotal) { FTotal = std::max(ATotal, 1); }
 
 private:
     IProgressDisplay& FProgress;

@@ -32,7 +32,14 @@ void TSeriesFiles::ReportSeries(const TReportContentMaker& AMakeContent, const Q
         return;
     const QString fileName = WithDefaultExtension(*chosen, QStringLiteral("pdf"));
     try {
-        FParts.ReportWriter.WriteSeriesReport(fileName, AMakeContent(FParts.Clock()));
+        // On the window's thread (the report draws with the chart's classes),
+        // handing the progress display a turn as the pages are done.
+        const auto hide = qScopeGuard([this] { FParts.Progress.HideProgress(); });
+        TProgressTurns turns(FParts.Progress, QStringLiteral("Writing the series report"), 1);
+        FParts.ReportWriter.WriteSeriesReport(fileName, AMakeContent(FParts.Clock()), [&](int ADone, int ATotal) {
+            turns.SetTotal(ATotal);
+            return turns.Step(ADone);
+        });
     } catch (const std::exception& error) {
         FParts.Messages.present({QStringLiteral("Error"),
                                  QStringLiteral("Failed to write series report to file %1! %2")

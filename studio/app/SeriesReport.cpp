@@ -36,7 +36,7 @@ TSeriesReportContent SeriesReportContent(const TQLXMeasurementSeries& ASeries,
     content.ForceAxisTitle = QStringLiteral("Force /kg");
     content.Curves.reserve(ASeries.size());
     for (const auto& measurement : ASeries)
-        content.Curves.push_back(measurement->DataPoints());
+        content.Curves.push_back(measurement->SharedDataPoints());
 
     const std::vector<TResultValueColumn> columns = ResultValueColumns(evaluation);
     content.ResultHeadings += QStringLiteral("Fruit");

@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,8 +22,9 @@ struct TSeriesReportContent {
     QString Title;
     // Label and text of each header line, in order.
     std::vector<std::pair<QString, QString>> Header;
-    // The summary chart: curve k is drawn as "#k".
-    std::vector<TDataPoints> Curves;
+    // The summary chart: curve k is drawn as "#k". Shared with the
+    // measurements, so a long series is not held twice.
+    std::vector<TDataPointsRef> Curves;
     QString DeflectionAxisTitle;
     QString ForceAxisTitle;
     // One row per fruit: its number and the text of every result value.
@@ -48,11 +50,17 @@ TSeriesReportContent SeriesReportContent(const TQLXMeasurementSeries& ASeries,
                                          const TQLXMeasurementConfiguration& AConfiguration,
                                          const TSeriesReportOrigin& AOrigin);
 
-// Writes the report of a series as a file; fails with EQLXError.
+// Hears how many of the report's pages are done, also now and then while a
+// long page is drawn; false stops the writing.
+using TReportProgress = std::function<bool(int ADone, int ATotal)>;
+
+// Writes the report of a series as a file; fails with EQLXError. False when
+// stopped through AProgress: no file is left then.
 class ISeriesReportWriter {
 public:
     virtual ~ISeriesReportWriter() = default;
-    virtual void WriteSeriesReport(const QString& AFileName, const TSeriesReportContent& AContent) = 0;
+    virtual bool WriteSeriesReport(const QString& AFileName, const TSeriesReportContent& AContent,
+                                   const TReportProgress& AProgress) = 0;
 };
 
 } // namespace qlx::studio

@@ -62,38 +62,53 @@ TResultNumber ResultValue(const TQLXMeasurement& AMeasurement, const TResultValu
 TSeriesStatistics SeriesStatistics(const TQLXMeasurementSeries& ASeries,
                                    const TQLXMeasurementEvaluationConfiguration& AConfiguration)
 {
-    TSeriesStatistics statistics;
-    std::vector<double> numbers;
-    numbers.reserve(ASeries.size());
+    TSeriesStatisticsAccumulator accumulator(AConfiguration);
+    for (const auto& measurement : ASeries)
+        accumulator.Add(*measurement);
+    return accumulator.Statistics();
+}
+
+TSeriesStatisticsAccumulator::TSeriesStatisticsAccumulator(const TQLXMeasurementEvaluationConfiguration& AConfiguration)
+{
     for (TResultValueColumn& column : ResultValueColumns(AConfiguration)) {
-        TValueStatistics value;
-        numbers.clear();
-        for (const auto& measurement : ASeries) {
-            if (const TResultNumber number = ResultValue(*measurement, column); number.IsNumber()) {
-                numbers.push_back(number.Shown());
-                value.Decimals = std::max(value.Decimals, number.Decimals());
-            }
-        }
-        value.Column = std::move(column);
-        value.Count = int(numbers.size());
-        if (!numbers.empty()) {
-            // Two passes: the deviations are summed around the mean, so equal
-            // values give exactly 0 and large values lose no digits.
-            double sum = 0.0;
-            for (double number : numbers)
-                sum += number;
-            value.Mean = sum / double(numbers.size());
-            const auto [minimum, maximum] = std::minmax_element(numbers.begin(), numbers.end());
-            value.Minimum = *minimum;
-            value.Maximum = *maximum;
-            if (numbers.size() > 1) {
-                double squares = 0.0;
-                for (double number : numbers)
-                    squares += (number - value.Mean) * (number - value.Mean);
-                value.StandardDeviation = std::sqrt(squares / double(numbers.size() - 1));
-                if (!ShowsAsZero(value.Mean, value.Decimals))
-                    value.CoefficientOfVariation = *value.StandardDeviation / std::abs(value.Mean) * 100.0;
-            }
+        TRunning running;
+        running.Value.Column = std::move(column);
+        FValues.push_back(std::move(running));
+    }
+}
+
+void TSeriesStatisticsAccumulator::Add(const TQLXMeasurement& AMeasurement)
+{
+    ++FMeasurements;
+    for (TRunning& running : FValues) {
+        const TResultNumber number = ResultValue(AMeasurement, running.Value.Column);
+        if (!number.IsNumber())
+            continue;
+        TValueStatistics& value = running.Value;
+        const double shown = number.Shown();
+        value.Decimals = std::max(value.Decimals, number.Decimals());
+        value.Minimum = value.Count == 0 ? shown : std::min(value.Minimum, shown);
+        value.Maximum = value.Count == 0 ? shown : std::max(value.Maximum, shown);
+        ++value.Count;
+        running.Sum += shown;
+        const double deviation = shown - running.RunningMean;
+        running.RunningMean += deviation / double(value.Count);
+        running.SquaredDeviations += deviation * (shown - running.RunningMean);
+    }
+}
+
+TSeriesStatistics TSeriesStatisticsAccumulator::Statistics() const
+{
+    TSeriesStatistics statistics;
+    statistics.reserve(FValues.size());
+    for (const TRunning& running : FValues) {
+        TValueStatistics value = running.Value;
+        if (value.Count > 0)
+            value.Mean = running.Sum / double(value.Count);
+        if (value.Count > 1) {
+            value.StandardDeviation = std::sqrt(running.SquaredDeviations / double(value.Count - 1));
+            if (!ShowsAsZero(value.Mean, value.Decimals))
+                value.CoefficientOfVariation = *value.StandardDeviation / std::abs(value.Mean) * 100.0;
         }
         statistics.push_back(std::move(value));
     }

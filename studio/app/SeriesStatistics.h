@@ -54,6 +54,32 @@ using TSeriesStatistics = std::vector<TValueStatistics>;
 TSeriesStatistics SeriesStatistics(const TQLXMeasurementSeries& ASeries,
                                    const TQLXMeasurementEvaluationConfiguration& AConfiguration);
 
+// The statistics of a growing series, one measurement at a time: the work for
+// one more fruit does not grow with the fruits before it. The mean is the
+// sum in the series' order divided by the count, as a sum over the whole
+// series gives it; the deviations are gathered around the running mean
+// (Welford), so equal values give exactly 0 and large values lose no digits.
+class TSeriesStatisticsAccumulator {
+public:
+    TSeriesStatisticsAccumulator() = default;
+    explicit TSeriesStatisticsAccumulator(const TQLXMeasurementEvaluationConfiguration& AConfiguration);
+
+    void Add(const TQLXMeasurement& AMeasurement);
+    // How many measurements were added.
+    std::size_t Measurements() const { return FMeasurements; }
+    TSeriesStatistics Statistics() const;
+
+private:
+    struct TRunning {
+        TValueStatistics Value;
+        double Sum = 0.0;
+        double RunningMean = 0.0;
+        double SquaredDeviations = 0.0;
+    };
+    std::vector<TRunning> FValues;
+    std::size_t FMeasurements = 0;
+};
+
 // The statistics table of the main window: the numbers, made texts when drawn.
 struct TStatisticsGridState {
     TSeriesStatistics Rows;

@@ -5,6 +5,7 @@
 #include "studio/app/MainFormLogging.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace qlx::studio {
 
@@ -14,6 +15,10 @@ namespace qlx::studio {
 // user's decimal separator. A measurement without that point gets an empty
 // cell.
 QStringList SummaryLines(const TQLXMeasurementSeries& ASeries);
+// The same lines one at a time, so that a long series is written without
+// holding its whole text: how many there are, and line AIndex (0: the heading).
+qsizetype SummaryLineCount(const TQLXMeasurementSeries& ASeries);
+QString SummaryLine(const TQLXMeasurementSeries& ASeries, qsizetype AIndex);
 
 // The chosen name with ".csv" appended when its file name has no extension.
 QString SummaryFileName(const QString& AChosenFileName);
@@ -21,5 +26,11 @@ QString SummaryFileName(const QString& AChosenFileName);
 // Writes the lines (UTF-8, CR LF) replacing the file atomically: a failure
 // leaves the old file. Fails with EQLXError.
 void WriteSummaryFile(const QString& AFileName, const QStringList& ALines);
+// The same for ALineCount lines made one at a time by ALine. AGoOn hears how
+// many lines are written now and then and may stop the writing: the old file
+// then stays and the result is false.
+bool WriteSummaryFile(const QString& AFileName, qsizetype ALineCount,
+                      const std::function<QString(qsizetype)>& ALine,
+                      const std::function<bool(qsizetype)>& AGoOn);
 
 } // namespace qlx::studio

@@ -1,6 +1,8 @@
 #include "studio/app/UExperimentLogging.h"
 
 #include "common/MessageSeam.h"
+#include "studio/app/BackgroundWork.h"
+#include "studio/app/IProgressDisplay.h"
 #include "studio/app/ExperimentLogFiles.h"
 #include "studio/app/IFileDialogs.h"
 #include "studio/app/SummaryExport.h"
@@ -9,15 +11,18 @@
 #include "studio/model/UQLXMeasurementConfiguration.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <exception>
 
 namespace qlx::studio {
 
 TExperimentLogging::TExperimentLogging(IMessagePresenter& AMessages, IFolderPicker& ASelectLoggingDirectoryDialog,
-                                       ISaveFileDialog& ASaveBatchDataDialog, TClock AClock)
+                                       ISaveFileDialog& ASaveBatchDataDialog, IProgressDisplay& AProgress,
+                                       TClock AClock)
     : FMessages(AMessages)
     , FSelectLoggingDirectoryDialog(ASelectLoggingDirectoryDialog)
     , FSaveBatchDataDialog(ASaveBatchDataDialog)
+    , FProgress(AProgress)
     , FClock(std::move(AClock))
 {
 }
@@ -85,7 +90,17 @@ void TExperimentLogging::ExportSummaryData(const TQLXMeasurementSeries& ASeries,
         return;
     const QString fileName = SummaryFileName(*chosen);
     try {
-        WriteSummaryFile(fileName, SummaryLines(ASeries));
+        const qsizetype lines = SummaryLineCount(ASeries);
+        const auto hide = qScopeGuard([this] { FProgress.HideProgress(); });
+        // The series stays as it is meanwhile: the progress dialog is modal.
+        RunInBackground(FProgress, QStringLiteral("Exporting summary data"), int(lines), [&](TWorkProgress& AProgress) {
+            WriteSummaryFile(
+                fileName, lines, [&](qsizetype AIndex) { return SummaryLine(ASeries, AIndex); },
+                [&](qsizetype ADone) {
+                    AProgress.SetDone(int(ADone));
+                    return !AProgress.StopRequested();
+                });
+        });
     } catch (const std::exception& error) {
         FMessages.present({QStringLiteral("Error"),
                            QStringLiteral("Failed to export summary data to file %1! %2")

@@ -16,12 +16,15 @@ class IMessagePresenter;
 namespace qlx::studio {
 
 class IFolderPicker;
+class IProgressDisplay;
 class ISaveFileDialog;
 
 class TExperimentLogging final : public IMainFormLogging {
 public:
+    // AProgress shows the summary export of a long series.
     TExperimentLogging(IMessagePresenter& AMessages, IFolderPicker& ASelectLoggingDirectoryDialog,
-                       ISaveFileDialog& ASaveBatchDataDialog, TClock AClock = SystemClock);
+                       ISaveFileDialog& ASaveBatchDataDialog, IProgressDisplay& AProgress,
+                       TClock AClock = SystemClock);
 
     // Writes the protocol of the newest measurement of the series to a log
     // file of its own. The first of a series (or one without a folder yet)
@@ -38,13 +41,16 @@ public:
     // True when the folder exists or could be made; otherwise asks whether
     // to pick another folder for the rest of the series.
     bool EnsureLoggingDirectory(QString& ACurrentLoggingDirectory);
-    // Asks for a file name and writes the summary of the series to it.
+    // Asks for a file name and writes the summary of the series to it, line
+    // by line off the window's thread with its progress shown; "Cancel"
+    // leaves the file as it was.
     void ExportSummaryData(const TQLXMeasurementSeries& ASeries, const QString& AStartFolder) override;
 
 private:
     IMessagePresenter& FMessages;
     IFolderPicker& FSelectLoggingDirectoryDialog;
     ISaveFileDialog& FSaveBatchDataDialog;
+    IProgressDisplay& FProgress;
     TClock FClock;
 };
 

@@ -283,6 +283,8 @@ private:
     std::unique_ptr<TQLXMeasurementConfigurations> FQLXMeasurementConfigurations;
     TQLXMeasurementConfiguration* FCurrentQLXMeasurementConfiguration = nullptr;
     std::vector<std::unique_ptr<TQLXMeasurement>> FQLXMeasurementSeries;
+    // Holds the series' fruits but the last one when a fruit was just added.
+    TSeriesStatisticsAccumulator FSeriesStatistics;
     TAllMeasurementsState FAllMeasurementsState = msNotRunning;
     std::optional<TLumoraParameters> FCurrentLumoraParameters;
     QString FStoredSeriesSource;

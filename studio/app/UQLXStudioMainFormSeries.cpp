@@ -19,11 +19,19 @@ namespace qlx::studio {
 void TQLXStudioMainForm::UpdateSeriesStatistics()
 {
     ++GridSeriesStatistics.Revision;
-    if (FQLXMeasurementSeries.empty() || !FCurrentQLXMeasurementConfiguration)
+    if (FQLXMeasurementSeries.empty() || !FCurrentQLXMeasurementConfiguration) {
+        FSeriesStatistics = {};
         GridSeriesStatistics.Rows.clear();
-    else
-        GridSeriesStatistics.Rows =
-            SeriesStatistics(FQLXMeasurementSeries, FCurrentQLXMeasurementConfiguration->MeasurementEvaluation());
+        return;
+    }
+    // One fruit more costs one fruit's values; any other change counts anew.
+    if (FSeriesStatistics.Measurements() == 0 || FSeriesStatistics.Measurements() + 1 != FQLXMeasurementSeries.size()) {
+        FSeriesStatistics = TSeriesStatisticsAccumulator(FCurrentQLXMeasurementConfiguration->MeasurementEvaluation());
+        for (std::size_t k = 0; k + 1 < FQLXMeasurementSeries.size(); ++k)
+            FSeriesStatistics.Add(*FQLXMeasurementSeries[k]);
+    }
+    FSeriesStatistics.Add(*FQLXMeasurementSeries.back());
+    GridSeriesStatistics.Rows = FSeriesStatistics.Statistics();
 }
 
 void TQLXStudioMainForm::BitBtnReportSeriesClick()

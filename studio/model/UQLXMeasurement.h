@@ -15,6 +15,8 @@ public:
     explicit TQLXMeasurement(TDataPointsRef ADataPoints);
 
     const TDataPoints& DataPoints() const { return *FDataPoints; }
+    // The curve itself, for those that keep it beyond the measurement.
+    const TDataPointsRef& SharedDataPoints() const { return FDataPoints; }
     int DataPointsCount() const { return int(FDataPoints->size()); }
     const std::vector<IQLXMeasurementEvaluationPtr>& Evaluations() const { return FEvaluations; }
 

@@ -28,7 +28,8 @@ TQLXStudioParts::TQLXStudioParts(TQLXLibrary& ALibrary, const TExchangeFolder& A
                                  ? std::make_unique<TUnattendedSummaryFile>(*ACommandLine.UnattendedSeriesFolder)
                                  : nullptr)
     , FLogging(messagePresenter(), FLoggingFolderPicker,
-               FUnattendedSummaryFile ? static_cast<ISaveFileDialog&>(*FUnattendedSummaryFile) : FSummaryFileDialog)
+               FUnattendedSummaryFile ? static_cast<ISaveFileDialog&>(*FUnattendedSummaryFile) : FSummaryFileDialog,
+               FProgress)
     , FSeriesFiles({messagePresenter(), FSeriesFolderPicker, FSeriesLogsDialog, FReportFileDialog, FReportWriter,
                     FProgress})
     , FHistory(messagePresenter(), WorkbenchHistoryStation(ALibrary.LoadedFileName()))

@@ -61,12 +61,12 @@ private:
     QtFolderPicker FLoggingFolderPicker;
     QtSaveFileDialog FSummaryFileDialog;
     std::unique_ptr<TUnattendedSummaryFile> FUnattendedSummaryFile;
+    QtProgressDisplay FProgress;
     TExperimentLogging FLogging;
     QtFolderPicker FSeriesFolderPicker;
     QtOpenFilesDialog FSeriesLogsDialog;
     QtSaveFileDialog FReportFileDialog;
     TPdfSeriesReportWriter FReportWriter;
-    QtProgressDisplay FProgress;
     TSeriesFiles FSeriesFiles;
     TStudioHistory FHistory;
     QLXStudioMainWindow FWindow;

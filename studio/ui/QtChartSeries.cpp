@@ -5,6 +5,7 @@
 #include <QLineSeries>
 #include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace qlx::studio {
 
@@ -45,11 +46,14 @@ void QtChartSeries::flush()
     if (!FDirty)
         return;
     FDirty = false;
-    FShown = FPending;
-    FSeries->replace(SimplifiedForDrawing(FShown));
-    if (!FShown.isEmpty()) {
-        FExtent = {FShown.front().x(), FShown.front().x(), FShown.front().y(), FShown.front().y()};
-        for (const QPointF& point : FShown) {
+    // The series keeps only the points it draws; the curve itself stays with
+    // its measurement, so a long series holds its points once.
+    const QList<QPointF> points = std::exchange(FPending, {});
+    FSeries->replace(SimplifiedForDrawing(points));
+    FHasPoints = !points.isEmpty();
+    if (FHasPoints) {
+        FExtent = {points.front().x(), points.front().x(), points.front().y(), points.front().y()};
+        for (const QPointF& point : points) {
             FExtent.minX = std::min(FExtent.minX, point.x());
             FExtent.maxX = std::max(FExtent.maxX, point.x());
             FExtent.minY = std::min(FExtent.minY, point.y());

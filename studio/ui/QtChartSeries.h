@@ -30,7 +30,7 @@ public:
     QLineSeries* series() const { return FSeries; }
     // The points' extent; meaningful with points only.
     ChartExtent extent() const { return FExtent; }
-    bool hasPoints() const { return !FShown.isEmpty(); }
+    bool hasPoints() const { return FHasPoints; }
 
 private:
     void schedule();
@@ -38,8 +38,8 @@ private:
     QLineSeries* FSeries;
     std::function<void()> FOnFlushed;
     QList<QPointF> FPending;
-    QList<QPointF> FShown;
     ChartExtent FExtent;
+    bool FHasPoints = false;
     bool FDirty = false;
     bool FScheduled = false;
 };

@@ -25,9 +25,41 @@ constexpr qreal LineWidth = 1.2;
 // a small file that opens at once.
 constexpr double PrintTolerance = 0.0005;
 
+// How many curves are painted between two questions whether to go on.
+constexpr std::size_t CurvesPerTurn = 250;
+
+// The curves as lines over the chart's plot area, scaled onto the page as
+// the scene is.
+void PaintCurves(QPainter& APainter, const QRectF& ATarget, QChart& AChart, QLineSeries& AMapping,
+                 const std::vector<QList<QPointF>>& ACurves, const std::function<bool()>& AGoOn)
+{
+    const QSizeF layout = AChart.size();
+    const qreal scale = std::min(ATarget.width() / layout.width(), ATarget.height() / layout.height());
+    const QPointF offset = ATarget.center() - QPointF(layout.width(), layout.height()) * scale / 2;
+    const QRectF plot = AChart.plotArea();
+    APainter.setClipRect(QRectF(offset + plot.topLeft() * scale, plot.size() * scale), Qt::IntersectClip);
+    const QPointF origin = AChart.mapToPosition(QPointF(0, 0), &AMapping);
+    const QPointF unit = AChart.mapToPosition(QPointF(1, 1), &AMapping) - origin;
+    QList<QPointF> onPage;
+    for (std::size_t k = 0; k < ACurves.size(); ++k) {
+        if (k % CurvesPerTurn == 0 && k > 0 && !AGoOn())
+            return;
+        // In the window's colours, a little transparent: where many run, the
+        // picture is darker.
+        QColor colour = CurveColour(int(k) + 1);
+        colour.setAlphaF(0.6);
+        APainter.setPen(QPen(colour, LineWidth * scale));
+        onPage.clear();
+        for (const QPointF& point : ACurves[k])
+            onPage.append(offset + (origin + QPointF(point.x() * unit.x(), point.y() * unit.y())) * scale);
+        APainter.drawPolyline(onPage.constData(), int(onPage.size()));
+    }
+}
+
 } // namespace
 
-void PaintSummaryChart(QPainter& APainter, const QRectF& ATarget, const TSeriesReportContent& AContent)
+void PaintSummaryChart(QPainter& APainter, const QRectF& ATarget, const TSeriesReportContent& AContent,
+                       const std::function<bool()>& AGoOn)
 {
     QGraphicsScene scene;
     auto* chart = new QChart;
@@ -39,7 +71,8 @@ void PaintSummaryChart(QPainter& APainter, const QRectF& ATarget, const TSeriesR
     chart->setDropShadowEnabled(false);
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->legend()->setAlignment(Qt::AlignTop);
-    chart->legend()->setVisible(!AContent.Curves.empty() && AContent.Curves.size() <= MaxCurvesInLegend);
+    const bool asSeries = AContent.Curves.size() <= MaxCurvesInLegend;
+    chart->legend()->setVisible(!AContent.Curves.empty() && asSeries);
 
     auto* axisX = new QValueAxis;
     auto* axisY = new QValueAxis;
@@ -50,27 +83,41 @@ void PaintSummaryChart(QPainter& APainter, const QRectF& ATarget, const TSeriesR
 
     // From the origin to the furthest point, as the window's summary shows it.
     qreal minX = 0, maxX = 1, minY = 0, maxY = 0.1;
-    for (std::size_t k = 0; k < AContent.Curves.size(); ++k) {
+    std::vector<QList<QPointF>> drawn;
+    drawn.reserve(AContent.Curves.size());
+    for (const TDataPointsRef& curve : AContent.Curves) {
         QList<QPointF> points;
-        points.reserve(qsizetype(AContent.Curves[k].size()));
-        for (const TDataPoint& point : AContent.Curves[k]) {
+        points.reserve(qsizetype(curve->size()));
+        for (const TDataPoint& point : *curve) {
             points.append(QPointF(point.Deflection, point.Force));
             minX = std::min<qreal>(minX, point.Deflection);
             maxX = std::max<qreal>(maxX, point.Deflection);
             minY = std::min<qreal>(minY, point.Force);
             maxY = std::max<qreal>(maxY, point.Force);
         }
+        drawn.push_back(SimplifiedForDrawing(points, PrintTolerance));
+    }
+    // Without series of its own the chart maps values through one empty line.
+    QLineSeries* mapping = asSeries ? nullptr : new QLineSeries;
+    const auto addLine = [&](QLineSeries* ASeries) {
+        chart->addSeries(ASeries);
+        ASeries->attachAxis(axisX);
+        ASeries->attachAxis(axisY);
+        QPen pen = ASeries->pen();
+        pen.setWidthF(LineWidth);
+        ASeries->setPen(pen);
+    };
+    for (std::size_t k = 0; asSeries && k < drawn.size(); ++k) {
         auto* series = new QLineSeries;
         series->setName(QStringLiteral("#%1").arg(k + 1));
-        series->replace(SimplifiedForDrawing(points, PrintTolerance));
-        chart->addSeries(series);
-        series->attachAxis(axisX);
-        series->attachAxis(axisY);
+        series->replace(drawn[k]);
+        addLine(series);
         QPen pen = series->pen();
         pen.setColor(CurveColour(int(k) + 1)); // as in the window's summary
-        pen.setWidthF(LineWidth);
         series->setPen(pen);
     }
+    if (!asSeries)
+        addLine(mapping);
     axisX->setRange(minX, maxX);
     axisY->setRange(minY, maxY);
     axisX->applyNiceNumbers();
@@ -87,6 +134,8 @@ void PaintSummaryChart(QPainter& APainter, const QRectF& ATarget, const TSeriesR
     APainter.save();
     APainter.setRenderHint(QPainter::Antialiasing);
     scene.render(&APainter, ATarget, scene.sceneRect(), Qt::KeepAspectRatio);
+    if (!asSeries)
+        PaintCurves(APainter, ATarget, *chart, *mapping, drawn, AGoOn);
     APainter.restore();
 }
 

@@ -69,7 +69,8 @@ void AddSection(TReportBlocks& ABlocks, const TReportText& AText, const QString&
     ABlocks.push_back(std::move(block));
 }
 
-TReportBlocks ReportBlocks(const TReportText& AText, const TSeriesReportContent& AContent, qreal AWidth)
+TReportBlocks ReportBlocks(const TReportText& AText, const TSeriesReportContent& AContent, qreal AWidth,
+                           const std::function<bool()>& AGoOn)
 {
     TReportBlocks blocks;
     AText.AddParagraph(blocks, AContent.Title, AText.Font(TitlePointSize, true), AWidth);
@@ -79,8 +80,8 @@ TReportBlocks ReportBlocks(const TReportText& AText, const TSeriesReportContent&
     AText.AddSpace(blocks, AText.Points(12));
     TReportBlock chart;
     chart.Height = AText.Points(ChartHeightPoints);
-    chart.Paint = [&AContent, AWidth, height = chart.Height](QPainter& APainter, QPointF ATopLeft) {
-        PaintSummaryChart(APainter, QRectF(ATopLeft, QSizeF(AWidth, height)), AContent);
+    chart.Paint = [&AContent, &AGoOn, AWidth, height = chart.Height](QPainter& APainter, QPointF ATopLeft) {
+        PaintSummaryChart(APainter, QRectF(ATopLeft, QSizeF(AWidth, height)), AContent, AGoOn);
     };
     blocks.push_back(std::move(chart));
 
@@ -109,8 +110,16 @@ void PaintFooter(QPainter& APainter, const TReportText& AText, const QRectF& AAr
 
 } // namespace
 
-void WriteSeriesReportPdf(const QString& AFileName, const TSeriesReportContent& AContent)
+bool WriteSeriesReportPdf(const QString& AFileName, const TSeriesReportContent& AContent,
+                          const TReportProgress& AProgress)
 {
+    int pageCount = 0;
+    int pageDone = 0;
+    bool stopped = false;
+    const std::function<bool()> goOn = [&] {
+        stopped = stopped || !AProgress(pageDone, pageCount);
+        return !stopped;
+    };
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly))
         FailToWrite(AFileName, file.errorString());
@@ -129,11 +138,12 @@ void WriteSeriesReportPdf(const QString& AFileName, const TSeriesReportContent& 
         const QRectF body(0, 0, page.width(), page.height() - footerHeight);
         const QRectF footer(0, body.bottom() + footerHeight * 0.25, page.width(), footerHeight * 0.75);
 
-        const TReportBlocks blocks = ReportBlocks(text, AContent, body.width());
+        const TReportBlocks blocks = ReportBlocks(text, AContent, body.width(), goOn);
         const std::vector<TReportPage> pages = Paginate(blocks, body.height());
+        pageCount = int(pages.size());
         const QString footerText = AContent.Title + QStringLiteral(" · ")
             + (AContent.Header.empty() ? QString() : AContent.Header.front().second);
-        for (std::size_t p = 0; p < pages.size(); ++p) {
+        for (std::size_t p = 0; p < pages.size() && goOn(); ++p) {
             if (p > 0)
                 writer.newPage();
             painter.save();
@@ -145,12 +155,18 @@ void WriteSeriesReportPdf(const QString& AFileName, const TSeriesReportContent& 
             }
             painter.restore();
             PaintFooter(painter, text, footer, footerText, int(p + 1), int(pages.size()));
+            pageDone = int(p + 1);
         }
         painter.end();
+    }
+    if (stopped || !AProgress(pageDone, pageCount)) {
+        file.cancelWriting();
+        return false;
     }
     // QSaveFile would commit a file whose buffered write fell short.
     if (file.error() != QFileDevice::NoError || !file.flush() || !file.commit())
         FailToWrite(AFileName, file.errorString());
+    return true;
 }
 
 } // namespace qlx::studio

@@ -7,15 +7,18 @@
 
 namespace qlx::studio {
 
-// Writes the report atomically: a failure leaves an existing file as it
-// was. Fails with EQLXError ("Cannot write file "<name>": <reason>").
-void WriteSeriesReportPdf(const QString& AFileName, const TSeriesReportContent& AContent);
+// Writes the report atomically: a failure or a stop leaves an existing file
+// as it was. Fails with EQLXError ("Cannot write file "<name>": <reason>");
+// false when stopped through AProgress.
+bool WriteSeriesReportPdf(const QString& AFileName, const TSeriesReportContent& AContent,
+                          const TReportProgress& AProgress = [](int, int) { return true; });
 
 class TPdfSeriesReportWriter final : public ISeriesReportWriter {
 public:
-    void WriteSeriesReport(const QString& AFileName, const TSeriesReportContent& AContent) override
+    bool WriteSeriesReport(const QString& AFileName, const TSeriesReportContent& AContent,
+                           const TReportProgress& AProgress) override
     {
-        WriteSeriesReportPdf(AFileName, AContent);
+        return WriteSeriesReportPdf(AFileName, AContent, AProgress);
     }
 };
 

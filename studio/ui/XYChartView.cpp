@@ -62,6 +62,21 @@ void XYChartView::removeLastLine()
     fitAxes();
 }
 
+void XYChartView::removeFirstLine()
+{
+    if (FLines.empty())
+        return;
+    QLineSeries* series = FLines.front()->series();
+    FLines.erase(FLines.begin());
+    chart()->removeSeries(series);
+    delete series;
+}
+
+ChartExtent XYChartView::axesRanges() const
+{
+    return {FAxisX->min(), FAxisX->max(), FAxisY->min(), FAxisY->max()};
+}
+
 void XYChartView::flush()
 {
     for (const auto& line : FLines)
@@ -83,11 +98,17 @@ void XYChartView::fitAxes()
     }
     wanted.maxX = std::max(wanted.maxX, wanted.minX + 1.0);
     wanted.maxY = std::max(wanted.maxY, wanted.minY + 0.1);
-    if (FAxesOnlyGrow && !FLines.empty()) {
-        wanted.minX = std::min(wanted.minX, FFitted.minX);
-        wanted.maxX = std::max(wanted.maxX, FFitted.maxX);
-        wanted.minY = std::min(wanted.minY, FFitted.minY);
-        wanted.maxY = std::max(wanted.maxY, FFitted.maxY);
+    if (FAxesOnlyGrow && keepsRange()) {
+        // Lines within the range shown leave it as it is: a new line then
+        // makes no other line be laid out anew.
+        const ChartExtent shown = axesRanges();
+        if (wanted.minX >= shown.minX && wanted.maxX <= shown.maxX && wanted.minY >= shown.minY
+            && wanted.maxY <= shown.maxY)
+            return;
+        wanted.minX = std::min(wanted.minX, shown.minX);
+        wanted.maxX = std::max(wanted.maxX, shown.maxX);
+        wanted.minY = std::min(wanted.minY, shown.minY);
+        wanted.maxY = std::max(wanted.maxY, shown.maxY);
     }
     if (wanted == FFitted)
         return; // the other lines need no new layout

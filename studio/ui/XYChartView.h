@@ -34,7 +34,13 @@ public:
 protected:
     QtChartSeries& addLine(const QString& AName);
     void removeLastLine();
+    void removeFirstLine();
     void fitAxes();
+    // The ranges the axes show now.
+    ChartExtent axesRanges() const;
+    // With only-growing axes: whether the chart still holds lines that the
+    // range was fitted to (a chart may hold lines besides its series).
+    virtual bool keepsRange() const { return !FLines.empty(); }
 
 private:
     // AAxis spans AMin to AMax widened to nice numbers.

@@ -53,8 +53,9 @@ protected:
     RecordingMessagePresenter messages;
     FakeFolderPicker folderPicker;
     FakeSaveFileDialog saveDialog;
+    FakeProgress progress;
     ManualClock time;
-    TExperimentLogging logging{messages, folderPicker, saveDialog, time.clock()};
+    TExperimentLogging logging{messages, folderPicker, saveDialog, progress, time.clock()};
     TQLXStudioSettings settings;
     TQLXMeasurementConfiguration configuration;
     TQLXMeasurementSeries series;
@@ -199,6 +200,8 @@ TEST_F(ExperimentLoggingTest, SummaryGoesToTheNamedFileWithCsvAdded)
     logging.ExportSummaryData(series, currentLoggingDirectory);
     EXPECT_EQ(contentOf(root.path() + QStringLiteral("/series.csv")),
               QByteArray("Deflection /mm\tForce (#1) /kg\tForce (#2) /kg\r\n0,50\t1,234\t1,301\r\n"));
+    EXPECT_EQ(progress.steps.value(0), "Exporting summary data 0/2") << "off the window's thread, its progress shown";
+    EXPECT_EQ(progress.steps.back(), "hidden");
 
     saveDialog.answer = root.path() + QStringLiteral("/missing/series.csv");
     logging.ExportSummaryData(series, currentLoggingDirectory);

@@ -83,7 +83,7 @@ TEST_F(SeriesTest, TheReportHoldsTheSeriesItsConfigurationAndLumorasCodes)
         {"Fruits", "2"}};
     EXPECT_EQ(report.Header, header);
     ASSERT_EQ(report.Curves.size(), 2u);
-    EXPECT_EQ(report.Curves[1].size(), 33u);
+    EXPECT_EQ(report.Curves[1]->size(), 33u);
     EXPECT_EQ(report.ResultHeadings, QStringList({"Fruit", "Max. force\n[kg]", "Deflection to max.\n[mm]",
                                                   "Slope to max.\n[kg/mm]", "Total slope\n[kg/mm]"}));
     ASSERT_EQ(report.ResultRows.size(), 2u);

@@ -19,11 +19,17 @@ namespace {
 
 class FakeReportWriter final : public ISeriesReportWriter {
 public:
-    void WriteSeriesReport(const QString& AFileName, const TSeriesReportContent& AContent) override
+    // Tells the progress of three pages.
+    bool WriteSeriesReport(const QString& AFileName, const TSeriesReportContent& AContent,
+                           const TReportProgress& AProgress) override
     {
         if (failure)
             throw EQLXError(*failure);
+        for (int page = 0; page <= 3; ++page)
+            if (!AProgress(page, 3))
+                return false;
         written.push_back({AFileName, AContent.Header.at(0).second});
+        return true;
     }
     std::optional<QString> failure;
     std::vector<std::pair<QString, QString>> written; // file name, date line
@@ -81,6 +87,13 @@ TEST_F(SeriesFilesTest, TheReportIsWrittenWhereTheUserSaysWithTheTimeItWasMade)
     files.ReportSeries(make, {});
     ASSERT_EQ(writer.written.size(), 1u);
     EXPECT_EQ(writer.written[0], std::make_pair(folder.filePath("apples.pdf"), QString("14:24:05")));
+    EXPECT_EQ(progress.steps.mid(progress.steps.size() - 2), QStringList({"Writing the series report 3/3", "hidden"}));
+
+    progress.stopAfter = 0; // "Cancel": nothing written, nothing said
+    files.ReportSeries(make, {});
+    EXPECT_EQ(writer.written.size(), 1u);
+    EXPECT_TRUE(texts().isEmpty());
+    progress.stopAfter = 1 << 30;
 
     writer.failure = "Cannot write file \"x\": No space left on device";
     files.ReportSeries(make, {});

@@ -6,6 +6,9 @@
 #include "tests/studio/model/ModelTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <random>
 
 namespace qlx::studio::test {
 namespace {
@@ -105,6 +108,49 @@ TEST(SeriesStatistics, HandWorkedCases)
         const TSeriesStatistics statistics = SeriesStatistics(SeriesHolding(c.values), configuration);
         ASSERT_EQ(statistics.size(), 1u) << c.name;
         EXPECT_EQ(StatisticsCells(statistics[0]), QStringList{"Firmness [kg]"} + c.cells) << c.name;
+    }
+}
+
+// The texts a series shows, one fruit at a time, are those of the same
+// statistics taken over the whole series at once with two passes (sum, then
+// the deviations around the mean): series of random firmness values at two
+// to three decimals, of widely different sizes and spreads.
+TEST(SeriesStatistics, OneFruitAtATimeShowsWhatTheWholeSeriesShows)
+{
+    ScopedLocale english(QLocale::English);
+    const TQLXMeasurementEvaluationConfiguration configuration = SetValueConfiguration();
+    std::mt19937 random(25);
+    for (int trial = 0; trial < 300; ++trial) {
+        const double centre = std::pow(10.0, double(trial % 7) - 2.0);
+        std::normal_distribution<double> value(centre, centre * (trial % 3 == 0 ? 1e-4 : 0.2));
+        std::vector<std::optional<TResultNumber>> values;
+        for (int k = 1 + trial % 40; k > 0; --k)
+            values.push_back(R(value(random), 2 + trial % 2));
+        const TQLXMeasurementSeries series = SeriesHolding(values);
+
+        TSeriesStatisticsAccumulator accumulator(configuration);
+        double sum = 0;
+        for (std::size_t n = 1; n <= series.size(); ++n) {
+            accumulator.Add(*series[n - 1]);
+            sum += values[n - 1]->Shown();
+            TValueStatistics twoPasses = SeriesStatistics(TQLXMeasurementSeries(), configuration)[0];
+            twoPasses.Count = int(n);
+            twoPasses.Decimals = 2 + trial % 2;
+            twoPasses.Mean = sum / double(n);
+            const auto [minimum, maximum] = std::minmax_element(
+                values.begin(), values.begin() + long(n), [](const auto& a, const auto& b) { return a->Shown() < b->Shown(); });
+            twoPasses.Minimum = (*minimum)->Shown();
+            twoPasses.Maximum = (*maximum)->Shown();
+            if (n > 1) {
+                double squares = 0;
+                for (std::size_t i = 0; i < n; ++i)
+                    squares += (values[i]->Shown() - twoPasses.Mean) * (values[i]->Shown() - twoPasses.Mean);
+                twoPasses.StandardDeviation = std::sqrt(squares / double(n - 1));
+                twoPasses.CoefficientOfVariation = *twoPasses.StandardDeviation / std::abs(twoPasses.Mean) * 100.0;
+            }
+            ASSERT_EQ(StatisticsCells(accumulator.Statistics()[0]), StatisticsCells(twoPasses))
+                << "trial " << trial << ", fruit " << n;
+        }
     }
 }
 

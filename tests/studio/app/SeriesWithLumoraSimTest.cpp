@@ -61,7 +61,8 @@ TEST(SeriesWithLumoraSim, SeriesSplitByDeliveryCodeLogsTransfersAndExports)
     TLumoraSeriesExchange exchange(peer, messages);
     FakeFolderPicker folderPicker;
     FakeSaveFileDialog saveDialog;
-    TExperimentLogging logging(messages, folderPicker, saveDialog, time.clock());
+    FakeProgress progress;
+    TExperimentLogging logging(messages, folderPicker, saveDialog, progress, time.clock());
     TQLXStudioSettings settings;
     settings.SetLoggingDirectory(root.path() + QStringLiteral("/log"));
     settings.SetSplitBatchesOption(2);

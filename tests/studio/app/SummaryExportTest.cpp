@@ -4,7 +4,9 @@
 #include "studio/model/UQLXMeasurement.h"
 #include "tests/studio/model/ModelTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -74,6 +76,37 @@ TEST(SummaryExport, FileIsReplacedWholeOrNotAtAll)
     EXPECT_EQ(file.readAll(), QByteArray("a\tb\r\n1\t2\r\n"));
     const QString missing = folder.path() + QStringLiteral("/missing/summary.csv");
     EXPECT_THROW(WriteSummaryFile(missing, {QStringLiteral("x")}), EQLXError);
+}
+
+// A long summary is written a piece at a time, telling how far it got; when
+// told to stop, the file stays as it was and no part of the new one is left.
+TEST(SummaryExport, ALongSummaryIsWrittenInPiecesAndMayBeStopped)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/summary.csv");
+    WriteSummaryFile(path, {QStringLiteral("old")});
+    const QString longLine(300 * 1024, u'7');
+    const auto line = [&](qsizetype AIndex) { return AIndex == 0 ? QStringLiteral("head") : longLine; };
+
+    QList<qsizetype> told;
+    EXPECT_FALSE(WriteSummaryFile(path, 20, line, [&](qsizetype ADone) {
+        told += ADone;
+        return false;
+    }));
+    EXPECT_EQ(told, QList<qsizetype>{5}) << "stopped after the first piece of about a megabyte";
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"summary.csv"}) << "no staged file left";
+
+    told.clear();
+    EXPECT_TRUE(WriteSummaryFile(path, 20, line, [&](qsizetype ADone) {
+        told += ADone;
+        return true;
+    }));
+    EXPECT_EQ(told.back(), 20);
+    EXPECT_GT(told.size(), 2);
+    EXPECT_EQ(QFileInfo(path).size(), 4 + 2 + 19 * (longLine.size() + 2));
 }
 
 } // namespace

@@ -110,26 +110,6 @@ TEST_F(MainWindowTest, CaptionBarsCollapseAndExpandPanels)
     EXPECT_EQ(window->panel(TCategoryPanel::Configuration).accessibleName(), "CONFIGURATION | Pear");
 }
 
-// Beyond the lines a legend shows readably it is hidden, and back when
-// lines go; a stored series of thousands would otherwise lay out thousands
-// of entries with every drawing.
-TEST_F(MainWindowTest, TheSummaryLegendShowsWhileItIsReadable)
-{
-    SummaryChartView& summary = window->summaryChart();
-    const struct {
-        int lines;
-        bool legend;
-    } cases[] = {{1, true}, {SummaryChartView::MaxLegendLines, true}, {SummaryChartView::MaxLegendLines + 1, false},
-                 {SummaryChartView::MaxLegendLines, true}};
-    for (const auto& c : cases) {
-        while (summary.LineCount() < c.lines)
-            summary.AddLine(summary.LineCount() + 1, QStringLiteral("#%1").arg(summary.LineCount() + 1));
-        while (summary.LineCount() > c.lines)
-            summary.RemoveLastLine();
-        EXPECT_EQ(summary.chart()->legend()->isVisible(), c.legend) << c.lines << " lines";
-    }
-}
-
 TEST_F(MainWindowTest, ChartAndLegendClicksSelectAMeasurement)
 {
     measure(5);

@@ -33,7 +33,8 @@ TEST_F(WorkbenchOnSimulator, ASeriesGoesOnWhenTheInstrumentComesBack)
 {
     FakeFolderPicker loggingFolderPicker;
     FakeSaveFileDialog summaryDialog;
-    TExperimentLogging experimentLogs(*messages, loggingFolderPicker, summaryDialog);
+    FakeProgress progress;
+    TExperimentLogging experimentLogs(*messages, loggingFolderPicker, summaryDialog, progress);
     loggingInUse = &experimentLogs;
     const QString logs = folder.path() + "/logs";
     adjustSettings = [&](TQLXStudioSettings& settings) {
