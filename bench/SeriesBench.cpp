@@ -136,7 +136,7 @@ void BM_KeepingEachFruitOfASeriesOnTheWindowsThread(benchmark::State& state)
             series.push_back(Fruit(configuration, k));
             QElapsedTimer clock;
             clock.start();
-            keeper.KeepMeasurement(series, configuration, std::nullopt, QDateTime::currentDateTime());
+            keeper.KeepMeasurement(series, configuration, std::nullopt, {}, QDateTime::currentDateTime());
             const double ns = double(clock.nsecsElapsed());
             handOverNs += ns;
             longestMs = std::max(longestMs, ns / 1e6);

@@ -76,6 +76,7 @@ static int wait_for_reading(int32_t earlier, int seconds, int32_t* samples)
     int32_t reading = 0; /* the sequence number of this fruit's reading, once it began */
     int32_t first = 0;   /* the next sample to read */
     int32_t told = 0;
+    float last_deflection = 0.0f, last_force = 0.0f;
     for (int waited = 0; waited < seconds * 1000; waited += 10) {
         const int ended = QLXBitStatus(1) == 1; /* asked first: no sample comes after the end */
         int32_t sequence = 0;
@@ -88,12 +89,15 @@ static int wait_for_reading(int32_t earlier, int seconds, int32_t* samples)
             int32_t got;
             while ((got = QLXGetLiveSamples(reading, first, deflection, force, STEP)) > 0) {
                 first += got;
-                if ((ended || waited % 100 == 0) && first != told) {
-                    fprintf(stderr, "qlx-measure: %d samples, %.2f mm, %.3f kg\n", (int)first,
-                            deflection[got - 1], force[got - 1]);
-                    told = first;
-                }
+                last_deflection = deflection[got - 1];
+                last_force = force[got - 1];
             }
+        }
+        /* Told here, not only when samples came: the last ones may have been
+           read one poll before the end was seen. */
+        if ((ended || waited % 100 == 0) && first != told) {
+            fprintf(stderr, "qlx-measure: %d samples, %.2f mm, %.3f kg\n", (int)first, last_deflection, last_force);
+            told = first;
         }
         if (ended) {
             *samples = first;

@@ -2,6 +2,7 @@
 // The library-wide state behind the exported functions: the one driver
 // object, its graph window state and the call-sequence flags.
 
+#include "driver/protocol/InstrumentIdentity.h"
 #include "driver/protocol/LiveCurve.h"
 #include "driver/protocol/TQLX32.h"
 #include "driver/state/TForm2.h"
@@ -26,6 +27,8 @@ struct DriverLibrary {
     // The running curve outlives each driver, so a reader on another thread
     // never holds a sequence number that a new driver could hand out again.
     driver::LiveCurve Live;
+    // The instrument of the current login, read by clients on any thread.
+    driver::InstrumentIdentity Instrument;
     QString ConfigPath;
     // Held shared by status calls from other threads and exclusively while the
     // driver is created or destroyed, so a watcher never reads a dying driver.

@@ -34,6 +34,9 @@ void initialize()
     QObject::connect(qlx, &driver::TQLX32::liveReadingStarted, qlx, [&live = lib.Live] { live.begin(); });
     QObject::connect(qlx, &driver::TQLX32::liveSample, qlx,
                      [&live = lib.Live](float deflection, float force) { live.append(deflection, force); });
+    lib.Instrument.clear();
+    QObject::connect(qlx, &driver::TQLX32::instrumentIdentified, qlx,
+                     [&instrument = lib.Instrument](int generation, int model) { instrument.set(generation, model); });
     qlx->Start(); // everything that listens to the driver is in place
     lib.CoordCountFetched = false;
     lib.DriverInitialized = true;

@@ -154,6 +154,19 @@ QLX_API int32_t QLX_CALL QLXLiveSampleCount(int32_t* sequence);
 QLX_API int32_t QLX_CALL QLXGetLiveSamples(int32_t sequence, int32_t first, float* deflection, float* force,
                                            int32_t size);
 
+/* The instrument of the current login, for clients on any thread: its
+   generation and model number as its version reply named them (6 and 12 for
+   "QLX version: 6.12, RV-31") go to *generation and *model, and the model's
+   name ("RV-31"; empty for a model the driver does not list) to `name`,
+   NUL-terminated and cut to `nameSize` bytes. Returns 1 with them once the
+   instrument has answered the login; 0 with 0, 0 and an empty name before
+   QLXInit, after QLXQuit, while the link is lost (until the instrument found
+   again has answered) and when the reply named no model; -1 for a missing
+   `generation` or `model`, a negative `nameSize`, or a missing `name` with a
+   positive `nameSize` (nothing is written then). `name` may be NULL with
+   nameSize 0. Shows no message. */
+QLX_API int32_t QLX_CALL QLXInstrumentVersion(int32_t* generation, int32_t* model, char* name, int32_t nameSize);
+
 /* Kept for old clients: they do nothing. */
 QLX_API void QLX_CALL QLXVersion(int32_t reserved1, int32_t reserved2);
 QLX_API void QLX_CALL QLXDelay(void);

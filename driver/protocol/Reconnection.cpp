@@ -9,6 +9,7 @@ namespace qlx::driver {
 void TQLX32::LinkLost()
 {
     CloseLink();
+    emit instrumentIdentified(0, 0); // the link found again may lead to another instrument
     if (searching_)
         return; // a device the search opened went away: the next tick tries again
     Link.FLoggedIn = false;

@@ -156,6 +156,7 @@ void TQLX32::VersionStep(const char* value)
     const VersionNumbers version = versionNumbers(value);
     ReadBack.InstrumentGeneration = version.generation;
     ReadBack.ModelNumber = version.model;
+    emit instrumentIdentified(version.generation, version.model);
     Controls.ScaleGroup.visible = false;
     Controls.ScaleGroup.enabled = false;
 

@@ -201,6 +201,9 @@ signals:
     // come only while the instrument's ratios are known.
     void liveReadingStarted();
     void liveSample(float deflectionMm, float forceKg);
+    // The instrument's version reply named its generation and model number
+    // (0, 0: the reply named none, or the link was lost).
+    void instrumentIdentified(int generation, int modelNumber);
 
 private:
     // ---- link (TQLX32.cpp) ----

@@ -50,8 +50,6 @@ THistorySeries NewHistorySeries(THistorySeriesKind AKind, const TQLXMeasurementC
     series.UserLogin = AStation.UserLogin;
     series.ProgramVersion = AStation.ProgramVersion;
     series.DriverVersion = AStation.DriverVersion;
-    series.InstrumentModel = AStation.InstrumentModel;
-    series.InstrumentFirmware = AStation.InstrumentFirmware;
     return series;
 }
 

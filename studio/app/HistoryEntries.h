@@ -19,12 +19,10 @@ struct THistoryStation {
     QString UserLogin; // the login name of the user
     QString ProgramVersion;
     QString DriverVersion;
-    QString InstrumentModel;
-    QString InstrumentFirmware;
 };
 
 // This computer's name and its user's login name, the program's version;
-// driver and instrument are left for the caller, who knows them.
+// the driver is left for the caller, who knows it.
 THistoryStation LocalHistoryStation();
 
 // The configuration's file as it is now (the XML the series was measured

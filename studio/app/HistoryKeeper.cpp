@@ -54,12 +54,14 @@ void THistoryKeeper::SetStore(IHistoryStore* AStore)
 void THistoryKeeper::KeepMeasurement(const TQLXMeasurementSeries& ASeries,
                                      const TQLXMeasurementConfiguration& AConfiguration,
                                      const std::optional<TLumoraParameters>& ALumoraParameters,
-                                     const QDateTime& AFinished)
+                                     const TInstrumentVersion& AInstrument, const QDateTime& AFinished)
 {
     if (ASeries.empty())
         return;
     if (ASeries.size() == 1 || !FSeries) {
         FSeries = NewHistorySeries(THistorySeriesKind::Measured, AConfiguration, FStation, AFinished);
+        FSeries->InstrumentModel = AInstrument.ModelText();
+        FSeries->InstrumentFirmware = AInstrument.FirmwareText();
         if (ALumoraParameters) {
             FSeries->DeliveryCode = ALumoraParameters->DeliveryCode;
             FSeries->TimeCode = ALumoraParameters->TimeCode;

@@ -6,6 +6,7 @@
 
 #include "studio/app/HistoryEntries.h"
 #include "studio/app/MainFormLogging.h"
+#include "studio/model/InstrumentVersion.h"
 #include "studio/store/IHistoryStore.h"
 
 #include <QPointer>
@@ -27,8 +28,11 @@ public:
     const THistoryStation& Station() const { return FStation; }
     void SetStation(const THistoryStation& AStation) { FStation = AStation; }
 
+    // The series' first fruit begins a series of the history that names
+    // AInstrument's model and firmware (empty when it is not known).
     void KeepMeasurement(const TQLXMeasurementSeries& ASeries, const TQLXMeasurementConfiguration& AConfiguration,
-                         const std::optional<TLumoraParameters>& ALumoraParameters, const QDateTime& AFinished);
+                         const std::optional<TLumoraParameters>& ALumoraParameters,
+                         const TInstrumentVersion& AInstrument, const QDateTime& AFinished);
     void KeepReanalysis(const TQLXMeasurementSeries& ASeries, const TQLXMeasurementConfiguration& AConfiguration,
                         const QString& ASource, const QDateTime& AOpened);
     void EndSeries() { FSeries.reset(); }

@@ -4,6 +4,7 @@
 // writing for the status bar, and the history window.
 
 #include "studio/app/MainFormLogging.h"
+#include "studio/model/InstrumentVersion.h"
 
 #include <QDateTime>
 
@@ -13,11 +14,12 @@ class IMainFormHistory {
 public:
     virtual ~IMainFormHistory() = default;
     // Hands the newest fruit of the measured series over; the series' first
-    // fruit begins a series of the history. Returns at once.
+    // fruit begins a series of the history, measured on AInstrument. Returns
+    // at once.
     virtual void KeepMeasurement(const TQLXMeasurementSeries& ASeries,
                                  const TQLXMeasurementConfiguration& AConfiguration,
                                  const std::optional<TLumoraParameters>& ALumoraParameters,
-                                 const QDateTime& AFinished) = 0;
+                                 const TInstrumentVersion& AInstrument, const QDateTime& AFinished) = 0;
     // Keeps a whole series read again from ASource, evaluated with
     // AConfiguration, as a series of its own.
     virtual void KeepReanalysis(const TQLXMeasurementSeries& ASeries,

@@ -83,7 +83,7 @@ void TQLXStudioMainForm::AppendMeasurement(TDataPoints ADataPoints)
     // Handed to the history before the fruit is shown as done.
     if (FHistory)
         FHistory->KeepMeasurement(FQLXMeasurementSeries, *FCurrentQLXMeasurementConfiguration,
-                                  FCurrentLumoraParameters, FNow());
+                                  FCurrentLumoraParameters, FQLX->InstrumentVersion(), FNow());
     const int count = int(FQLXMeasurementSeries.size());
     UpDownMeasurementSelection.Max = count;
     UpDownMeasurementSelection.Position = count;

@@ -3,6 +3,7 @@
 // of the driver binding. TQLX implements it over the loaded library; logic
 // tests pass a fake.
 
+#include "studio/model/InstrumentVersion.h"
 #include "studio/model/QLXTypes.h"
 
 namespace qlx::studio {
@@ -46,6 +47,11 @@ public:
     {
         return -1;
     }
+
+    // The instrument of the current login; not known before it has answered,
+    // while the link is lost, and from a driver library without the function
+    // (an older one).
+    virtual TInstrumentVersion InstrumentVersion() { return {}; }
 
     // Each reads one status bit afresh; true only when the driver answers exactly 1.
     virtual bool Initialized() const = 0;

@@ -50,11 +50,13 @@ const TBinding Bindings[] = {
 };
 static_assert(std::size(Bindings) == 22);
 
-// The running curve came later: a library without it still loads, and the
-// workbench measures without drawing the curve as it grows.
+// The running curve and the instrument's version came later: a library
+// without them still loads; the workbench measures without drawing the curve
+// as it grows, and keeps its series without the instrument's model.
 const TBinding OptionalBindings[] = {
     {"QLXLiveSampleCount", &Assign<&TQLXFunctions::QLXLiveSampleCount>},
     {"QLXGetLiveSamples", &Assign<&TQLXFunctions::QLXGetLiveSamples>},
+    {"QLXInstrumentVersion", &Assign<&TQLXFunctions::QLXInstrumentVersion>},
 };
 
 } // namespace

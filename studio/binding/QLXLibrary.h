@@ -48,6 +48,8 @@ struct TQLXFunctions {
     // Optional: null when the library has no running curve (an older one).
     decltype(&::QLXLiveSampleCount) QLXLiveSampleCount = nullptr;
     decltype(&::QLXGetLiveSamples) QLXGetLiveSamples = nullptr;
+    // Optional: null when the library does not name the instrument (an older one).
+    decltype(&::QLXInstrumentVersion) QLXInstrumentVersion = nullptr;
 };
 
 // The 22 exported names, in the order they are resolved.

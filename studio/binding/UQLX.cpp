@@ -97,4 +97,16 @@ int TQLX::GetLiveSamples(int ASequence, int AFirst, int AMaxCount, TDataPoints& 
     return copied < 0 ? copied : n;
 }
 
+TInstrumentVersion TQLX::InstrumentVersion()
+{
+    if (!F.QLXInstrumentVersion)
+        return {};
+    std::int32_t generation = 0;
+    std::int32_t model = 0;
+    char name[32] = {};
+    if (F.QLXInstrumentVersion(&generation, &model, name, std::int32_t(sizeof name)) != 1)
+        return {};
+    return {int(generation), int(model), QString::fromLatin1(name)};
+}
+
 } // namespace qlx::studio

@@ -43,6 +43,7 @@ public:
     // -1 when the loaded library lacks the running curve.
     int LiveSampleCount(int& ASequence) override;
     int GetLiveSamples(int ASequence, int AFirst, int AMaxCount, TDataPoints& ASamples) override;
+    TInstrumentVersion InstrumentVersion() override;
 
     bool Initialized() const override { return FInitialized; }
     bool Connected() override { return GetBitStatus(3) == 1; }

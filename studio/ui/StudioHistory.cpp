@@ -125,9 +125,9 @@ void TStudioHistory::SettingsChanged(const TQLXStudioSettings& ASettings)
 void TStudioHistory::KeepMeasurement(const TQLXMeasurementSeries& ASeries,
                                      const TQLXMeasurementConfiguration& AConfiguration,
                                      const std::optional<TLumoraParameters>& ALumoraParameters,
-                                     const QDateTime& AFinished)
+                                     const TInstrumentVersion& AInstrument, const QDateTime& AFinished)
 {
-    FKeeper.KeepMeasurement(ASeries, AConfiguration, ALumoraParameters, AFinished);
+    FKeeper.KeepMeasurement(ASeries, AConfiguration, ALumoraParameters, AInstrument, AFinished);
 }
 
 void TStudioHistory::KeepReanalysis(const TQLXMeasurementSeries& ASeries,

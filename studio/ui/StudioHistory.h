@@ -52,7 +52,7 @@ public:
 
     void KeepMeasurement(const TQLXMeasurementSeries& ASeries, const TQLXMeasurementConfiguration& AConfiguration,
                          const std::optional<TLumoraParameters>& ALumoraParameters,
-                         const QDateTime& AFinished) override;
+                         const TInstrumentVersion& AInstrument, const QDateTime& AFinished) override;
     void KeepReanalysis(const TQLXMeasurementSeries& ASeries, const TQLXMeasurementConfiguration& AConfiguration,
                         const QString& ASource, const QDateTime& AOpened) override;
     void EndSeries() override { FKeeper.EndSeries(); }

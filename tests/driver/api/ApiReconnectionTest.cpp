@@ -79,6 +79,29 @@ TEST_F(ApiReconnection, TheInstrumentIsFoundAgainLogsInAndReadsItsSettings)
     }
 }
 
+TEST_F(ApiReconnection, TheInstrumentFoundAgainNamesItsOwnVersion)
+{
+    const auto version = [] {
+        int32_t generation = 0, model = 0;
+        return QLXInstrumentVersion(&generation, &model, nullptr, 0) == 1 ? generation * 100 + model : 0;
+    };
+    SimProcess first;
+    startOnLink(first, 1);
+    qputenv("QLX_SERIAL_PORTS", link().toLocal8Bit());
+    writeRecord(dir.path(), link());
+    initResponding();
+    ASSERT_TRUE(waitFor([&] { return version() == 721; }));
+    switchOff(first);
+    ASSERT_TRUE(waitFor([] { return QLXBitStatus(3) == 0; }));
+    EXPECT_EQ(version(), 0) << "unknown while the link is lost";
+
+    SimProcess second; // another instrument on the same adapter
+    startOnLink(second, 2, {"--model", "8.12"});
+    EXPECT_TRUE(waitFor([&] { return version() == 812; })) << version();
+    QLXQuit();
+    second.waitForExit(5000);
+}
+
 TEST_F(ApiReconnection, QuitEndsTheSearch)
 {
     SimProcess first;

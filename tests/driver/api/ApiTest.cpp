@@ -46,6 +46,8 @@ TEST_F(ApiBeforeInit, EveryFunctionGivesItsNeutralResult)
     QLXDelay();
     EXPECT_EQ(QLXMaxFirmnessPoint(), -1.0f);
     EXPECT_EQ(QLXGetCoordCnt(1), 0);
+    int32_t generation = -1, model = -1;
+    EXPECT_EQ(QLXInstrumentVersion(&generation, &model, nullptr, 0), 0);
     EXPECT_TRUE(libraryMessages().take().isEmpty());
 
     EXPECT_EQ(QLXBitStatus(0), -1);

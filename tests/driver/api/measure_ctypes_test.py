@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """A Python ctypes client measures a fruit through the shared library and gets
-the expected table at each resolution.
+the expected table at each resolution, and the instrument's model and version.
 
     measure_ctypes_test.py LIBRARY QLX_SIM
 """
@@ -28,10 +28,19 @@ def main():
         for name in ("QLXReadMaxFirmness", "QLXReadLastFirmness", "QLXReadEnergy"):
             getattr(qlx, name).restype = ctypes.c_float
         qlx.QLXGetGraphCoord.argtypes = [ctypes.POINTER(ctypes.c_float)] * 2 + [ctypes.c_int32]
+        qlx.QLXInstrumentVersion.argtypes = [ctypes.POINTER(ctypes.c_int32)] * 2 + [ctypes.c_char_p, ctypes.c_int32]
+        generation, model, name = ctypes.c_int32(), ctypes.c_int32(), ctypes.create_string_buffer(16)
+
+        def instrument_version():
+            answer = qlx.QLXInstrumentVersion(ctypes.byref(generation), ctypes.byref(model), name, len(name))
+            return answer, generation.value, model.value, name.value
 
         qlx.QLXInit2(work.encode())
         if not wait_until(lambda: qlx.QLXBitStatus(7) == 1):
             raise SystemExit("the instrument did not respond")
+        # qlx-sim answers the version query with 7.21.
+        if not wait_until(lambda: instrument_version() == (1, 7, 21, b"RV-31")):
+            failures.append(f"instrument {instrument_version()}")
         qlx.QLXDoFirmnessReading()
         if not wait_until(lambda: qlx.QLXBitStatus(1) == 1):
             raise SystemExit("no reading arrived")
@@ -53,12 +62,14 @@ def main():
         if not maximum > 0 or qlx.QLXBitStatus(1) != 0:
             failures.append(f"maximum {maximum} or the ready bit is wrong")
         qlx.QLXQuit()
+        if instrument_version() != (0, 0, 0, b""):
+            failures.append(f"instrument {instrument_version()} after QLXQuit")
         log = os.environ["QLX_MESSAGE_LOG"]
         if os.path.exists(log) and os.path.getsize(log):
             failures.append("messages: " + open(log).read())
     finally:
         sim.stop()
-    return report(failures, 3)
+    return report(failures, 5)
 
 
 if __name__ == "__main__":

@@ -74,7 +74,7 @@ protected:
 
     QTemporaryDir logs, data;
     TLocalHistoryStore store{data.filePath(HistoryFileName), 50};
-    THistoryStation station{QStringLiteral("LAB-7"), QStringLiteral("anna"), QStringLiteral("11.8.18.0"), {}, {}, {}};
+    THistoryStation station{QStringLiteral("LAB-7"), QStringLiteral("anna"), QStringLiteral("11.8.18.0"), {}};
 };
 
 } // namespace

@@ -78,6 +78,19 @@ TEST_F(RealLibraryTest, ReadingThroughTheBinding)
     EXPECT_TRUE(instrument.TakeDriverMessages().isEmpty()) << "no sequence message through the binding";
 }
 
+TEST_F(RealLibraryTest, TheInstrumentVersionThroughTheBinding)
+{
+    TQLX qlx;
+    EXPECT_FALSE(qlx.InstrumentVersion().Known()) << "before Init";
+    qlx.Init();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return qlx.InstrumentVersion().Known(); })) << "no version reply";
+    const TInstrumentVersion version = qlx.InstrumentVersion();
+    EXPECT_EQ(version.ModelText(), "RV-31"); // qlx-sim answers 7.21
+    EXPECT_EQ(version.FirmwareText(), "7.21");
+    qlx.Quit();
+    EXPECT_FALSE(qlx.InstrumentVersion().Known()) << "after Quit";
+}
+
 TEST_F(RealLibraryTest, TheRunningCurveThroughTheBinding)
 {
     TQLX qlx;

@@ -174,9 +174,10 @@ TEST_F(TQLXTest, GetDatapoints)
     }
 }
 
-TEST_F(TQLXTest, ALibraryWithoutTheRunningCurveLoadsAndHasNone)
+TEST_F(TQLXTest, ALibraryWithoutTheRunningCurveOrTheInstrumentVersionLoadsAndHasNone)
 {
     EXPECT_EQ(QLXLibrary().Functions().QLXLiveSampleCount, nullptr) << "the stand-in is an older library";
+    EXPECT_EQ(QLXLibrary().Functions().QLXInstrumentVersion, nullptr);
     TQLX qlx;
     int sequence = 7;
     EXPECT_EQ(qlx.LiveSampleCount(sequence), -1);
@@ -184,6 +185,7 @@ TEST_F(TQLXTest, ALibraryWithoutTheRunningCurveLoadsAndHasNone)
     TDataPoints samples;
     EXPECT_EQ(qlx.GetLiveSamples(1, 0, 10, samples), -1);
     EXPECT_TRUE(samples.empty());
+    EXPECT_FALSE(qlx.InstrumentVersion().Known());
 }
 
 } // namespace

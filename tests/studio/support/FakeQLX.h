@@ -37,6 +37,8 @@ public:
 
     // What GetDatapointsCount and GetDatapoints answer.
     TDataPoints curve;
+    // What InstrumentVersion answers; not known unless set.
+    TInstrumentVersion instrument;
     // The resolution of the last GetDatapointsCount or GetDatapoints.
     std::optional<TDisplacementResolution> lastResolution;
     float maxFirmness = 1.5f;
@@ -77,6 +79,7 @@ public:
     TDataPoints GetDatapoints(TDisplacementResolution ADisplacementResolution) override;
     int LiveSampleCount(int& ASequence) override;
     int GetLiveSamples(int ASequence, int AFirst, int AMaxCount, TDataPoints& ASamples) override;
+    TInstrumentVersion InstrumentVersion() override { return instrument; }
 
     bool Initialized() const override { return initialized_; }
     bool Connected() override { return Property("Connected", LinkOpen); }

@@ -103,6 +103,7 @@ protected:
 TEST_F(MainWindowHistoryTest, KeepsEveryFruitOfASeriesWithItsNumbersAndClearLosesNothing)
 {
     exchange.lumoraParameters = TLumoraParameters{QStringLiteral("Apple"), QStringLiteral("D-17"), QStringLiteral("T-3")};
+    dialogs.instrument->instrument = {6, 12, QStringLiteral("RV-31")};
     measure(3);
     ASSERT_EQ(form().MeasurementSeries().size(), 3u);
     ASSERT_TRUE(keptFruits(3));
@@ -120,6 +121,8 @@ TEST_F(MainWindowHistoryTest, KeepsEveryFruitOfASeriesWithItsNumbersAndClearLose
     EXPECT_EQ(series.TimeCode, QStringLiteral("T-3"));
     EXPECT_EQ(series.Station, LocalHistoryStation().Station);
     EXPECT_FALSE(series.ProgramVersion.isEmpty());
+    EXPECT_EQ(series.InstrumentModel, QStringLiteral("RV-31"));
+    EXPECT_EQ(series.InstrumentFirmware, QStringLiteral("6.12"));
     EXPECT_EQ(series.Started, now);
 
     const auto columns = ResultValueColumns(form().CurrentConfiguration()->MeasurementEvaluation());
@@ -147,11 +150,21 @@ TEST_F(MainWindowHistoryTest, KeepsEveryFruitOfASeriesWithItsNumbersAndClearLose
     clear();
     EXPECT_TRUE(form().MeasurementSeries().empty());
     EXPECT_EQ(history.Store()->LoadSeries(found[0].Series.Id)->Measurements.size(), 3u) << "Clear lost fruits";
-    // The next series is a series of its own.
+    // The next series is a series of its own, on an instrument of a model
+    // the driver does not list.
     exchange.lumoraParameters.reset();
+    dialogs.instrument->instrument = {7, 93, {}};
     measure(2);
     ASSERT_TRUE(keptFruits(5));
-    EXPECT_EQ(storedSeries().size(), 2u);
+    const std::vector<THistorySeriesSummary> both = storedSeries();
+    ASSERT_EQ(both.size(), 2u);
+    for (const THistorySeriesSummary& summary : both) {
+        if (summary.Series.Id == found[0].Series.Id)
+            continue;
+        const THistorySeries next = history.Store()->LoadSeries(summary.Series.Id)->Series;
+        EXPECT_EQ(next.InstrumentModel, QStringLiteral("model 93"));
+        EXPECT_EQ(next.InstrumentFirmware, QStringLiteral("7.93"));
+    }
     EXPECT_TRUE(messages.shown().empty() || messages.shown().back().caption != QStringLiteral("History"));
 }
 

@@ -152,6 +152,11 @@ TEST_F(WorkbenchOnSimulator, ScreenshotsOfASeriesKeptInTheHistoryAndOpenedFromIt
         const std::vector<THistorySeriesSummary> found = history.Store()->FindSeries({});
         return found.size() == 1 && found[0].Fruits == 4;
     }));
+    // The instrument as qlx-sim's version reply names it (7.21).
+    const THistorySeries kept = history.Store()->LoadSeries(history.Store()->FindSeries({})[0].Series.Id)->Series;
+    EXPECT_EQ(kept.InstrumentModel, QStringLiteral("RV-31"));
+    EXPECT_EQ(kept.InstrumentFirmware, QStringLiteral("7.21"));
+    EXPECT_FALSE(kept.DriverVersion.isEmpty());
     const QList<QStringList> measured = Results(form());
     messages->scriptAnswer(MessageAnswer::Yes);
     click("BitBtnClearMeasurements");
