@@ -5,13 +5,17 @@
 # Ends with 77 (skipped) when Xvfb is not installed.
 set -euo pipefail
 command -v Xvfb >/dev/null || { echo "Xvfb is not installed" >&2; exit 77; }
-display=
-for n in $(seq 140 199); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-[ -n "$display" ] || { echo "no free display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself and writes its number once it listens:
+# test runs side by side never share (or lose) a screen.
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+trap 'kill "$xvfb" 2>/dev/null || true; rm -f "$number_file"' EXIT
+for _ in $(seq 200); do
+  [ -s "$number_file" ] && break
+  kill -0 "$xvfb" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
+  sleep 0.05
+done
+[ -s "$number_file" ] || { echo "Xvfb did not tell its display" >&2; exit 1; }
+display=":$(head -n1 "$number_file" | tr -d '[:space:]')"
 DISPLAY=$display QT_QPA_PLATFORM=xcb "$@"
